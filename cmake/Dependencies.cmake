@@ -1,0 +1,15 @@
+# Every third-party library is a Debian package; see test.sh for the install line.
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED CONFIG)
+find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+find_package(spdlog REQUIRED CONFIG)
+find_package(fmt REQUIRED CONFIG)
+find_package(CLI11 REQUIRED CONFIG)
+find_package(Threads REQUIRED)
+
+if(QV_BUILD_TESTS)
+  find_package(GTest REQUIRED CONFIG)
+endif()
+if(QV_BUILD_BENCH)
+  find_package(benchmark REQUIRED CONFIG)
+endif()

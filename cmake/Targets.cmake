@@ -1,0 +1,31 @@
+# Shared compile settings for every first-party target.
+add_library(qv_options INTERFACE)
+target_compile_options(qv_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(QV_WERROR)
+  target_compile_options(qv_options INTERFACE -Werror)
+endif()
+if(QV_SANITIZE)
+  target_compile_options(qv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ENABLE_LOGS)
+  target_compile_definitions(qv_options INTERFACE ENABLE_LOGS)
+endif()
+target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# qv_module(name SOURCES... DEPS...) : one static library per module.
+function(qv_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_link_libraries(${name} PUBLIC qv_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+endfunction()
+
+# qv_test(name SOURCES... DEPS...) : one GoogleTest executable registered with ctest.
+function(qv_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE qv_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QV_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+endfunction()

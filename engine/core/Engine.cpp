@@ -1,0 +1,208 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace qv {
+namespace {
+Engine* g_instance = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 17;  // enough for the maximum delta of 1/3 s
+constexpr uint32_t kListHook[3] = {kHookUpdate, kHookLateUpdate, kHookPhysicsStep};
+}  // namespace
+
+Engine::Engine() {
+    if (g_instance) throw std::logic_error("only one Engine may run at a time");
+    g_instance = this;
+}
+
+Engine::~Engine() {
+    _scenes.UnloadAll();
+    _routines.StopAll();
+    _services.clear();
+    g_instance = nullptr;
+}
+
+Engine& Engine::Instance() {
+    assert(g_instance && "no Engine is running");
+    return *g_instance;
+}
+
+bool Engine::HasInstance() { return g_instance != nullptr; }
+
+void Engine::AdvanceClock(float realDelta) {
+    realDelta = std::max(0.f, realDelta);
+    ++_clock.frameCount;
+    _clock.unscaledDeltaTime = realDelta;
+    _clock.unscaledTime += realDelta;
+    _clock.deltaTime = std::min(realDelta, _clock.maximumDeltaTime) * _clock.timeScale;
+    _clock.time += _clock.deltaTime;
+}
+
+void Engine::Frame(float realDelta) {
+    _inFrame = true;
+    AdvanceClock(realDelta);
+    RunServices(FramePhase::Input);
+    RunFixedSteps();
+    RunStarts();
+    RunList(0);
+    _routines.Resume(_clock, _clock.unscaledTime);
+    RunServices(FramePhase::Tweens);
+    RunList(1);
+    _scenes.ProcessPending();
+    FlushDestroyed();
+    CompactLists();
+    _inFrame = false;
+    RunServices(FramePhase::Render);
+}
+
+void Engine::RunFrames(int count, float delta) {
+    for (int i = 0; i < count && !_quitRequested; ++i) Frame(delta);
+}
+
+void Engine::RunFixedSteps() {
+    _clock.fixedAccumulator += _clock.deltaTime;
+    const float frameDelta = _clock.deltaTime;
+    int steps = 0;
+    while (_clock.fixedAccumulator + 1e-7 >= _clock.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        _clock.fixedAccumulator -= _clock.fixedDeltaTime;
+        _clock.fixedTime += _clock.fixedDeltaTime;
+        _clock.inFixedStep = true;
+        _clock.deltaTime = _clock.fixedDeltaTime;
+        RunList(2);
+        RunServices(FramePhase::FixedSimulate);
+        _clock.inFixedStep = false;
+        _clock.deltaTime = frameDelta;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) _clock.fixedAccumulator = 0;
+}
+
+void Engine::RunStarts() {
+    _startSnapshot.swap(_startQueue);
+    _startQueue.clear();
+    for (ObjectId id : _startSnapshot) {
+        auto* c = static_cast<Component*>(ObjectTable::Get(id));
+        if (!c || c->_started || c->_destroyPending) continue;
+        if (!c->IsActiveAndEnabled()) continue;  // queued again when it is next enabled
+        c->_started = true;
+        if (c->_hooks & kHookStart) c->OnStart();
+    }
+    _startSnapshot.clear();
+}
+
+void Engine::RunList(int list) {
+    auto& l = _lists[list];
+    const size_t count = l.size();  // components added during the loop wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = l[i];
+        if (!c || !c->_started) continue;
+        switch (list) {
+            case 0: c->OnUpdate(); break;
+            case 1: c->OnLateUpdate(); break;
+            default: c->OnPhysicsStep(); break;
+        }
+    }
+}
+
+void Engine::Register(Component* c) {
+    if (!c->_started) _startQueue.push_back(c->Id());
+    for (int i = 0; i < 3; ++i) {
+        if (!(c->_hooks & kListHook[i]) || c->_listSlot[i] >= 0) continue;
+        c->_listSlot[i] = static_cast<int32_t>(_lists[i].size());
+        _lists[i].push_back(c);
+    }
+}
+
+void Engine::Unregister(Component* c) {
+    for (int i = 0; i < 3; ++i) {
+        if (c->_listSlot[i] < 0) continue;
+        _lists[i][static_cast<size_t>(c->_listSlot[i])] = nullptr;
+        c->_listSlot[i] = -1;
+        _listDirty[i] = true;
+    }
+}
+
+void Engine::CompactLists() {
+    for (int i = 0; i < 3; ++i) {
+        if (!_listDirty[i]) continue;
+        auto& l = _lists[i];
+        size_t w = 0;
+        for (size_t r = 0; r < l.size(); ++r) {
+            if (!l[r]) continue;
+            l[r]->_listSlot[i] = static_cast<int32_t>(w);
+            l[w++] = l[r];
+        }
+        l.resize(w);
+        _listDirty[i] = false;
+    }
+}
+
+void Engine::QueueDestroy(Object* o) {
+    if (_inFrame) {
+        _destroyQueue.push_back(o->Id());
+    } else {
+        _destroyQueue.push_back(o->Id());
+        FlushDestroyed();
+    }
+}
+
+void Engine::FlushDestroyed() {
+    // Destroying may queue more (OnDestroy destroying others): run until nothing is left.
+    while (!_destroyQueue.empty()) {
+        _destroySnapshot.swap(_destroyQueue);
+        for (ObjectId id : _destroySnapshot) {
+            if (Object* o = ObjectTable::Get(id)) Object::DestroyImmediate(o);
+        }
+        _destroySnapshot.clear();
+    }
+}
+
+void Engine::RunServices(FramePhase phase) {
+    for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnPhase(phase);
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) {
+    std::vector<Transform*> all;
+    auto collect = [&](Scene* s) {
+        for (GameObject* root : s->RootObjects()) root->GetComponentsInChildren<Transform>(all, true);
+    };
+    for (const auto& s : _scenes.LoadedScenes()) collect(s.get());
+    collect(_scenes.DontDestroyScene());
+    std::vector<ObjectId> ids;
+    ids.reserve(all.size());
+    for (Transform* t : all) ids.push_back(t->gameObject()->Id());
+    for (ObjectId id : ids)
+        if (auto* go = static_cast<GameObject*>(ObjectTable::Get(id))) fn(*go);
+}
+
+void Engine::NotifyPause(bool paused) {
+    _paused = paused;
+    ForEachObject([&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return;
+        for (size_t i = 0; i < go.Components().size(); ++i) {
+            Component* c = go.Components()[i].get();
+            if (c->Enabled() && c->Created()) c->OnApplicationPause(paused);
+        }
+    });
+}
+
+void Engine::NotifyQuit() {
+    ForEachObject([&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return;
+        for (size_t i = 0; i < go.Components().size(); ++i) {
+            Component* c = go.Components()[i].get();
+            if (c->Enabled() && c->Created()) c->OnApplicationQuit();
+        }
+    });
+}
+
+void Engine::NotifySceneUnloaded(Scene& scene) {
+    for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnSceneUnloaded(scene);
+}
+
+}  // namespace qv

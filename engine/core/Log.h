@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+    std::string context;  // name of the context object, empty when none
+};
+
+// The engine log: spdlog underneath, kept out of this header so that it stays cheap to include.
+class Log {
+public:
+    static void Info(std::string_view message, const Object* context = nullptr);
+    static void Warning(std::string_view message, const Object* context = nullptr);
+    static void Error(std::string_view message, const Object* context = nullptr);
+    static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+    static void SetConsoleLevel(LogLevel minimum);
+    static void SetFile(const std::string& path);
+};
+
+// Collects every entry written while it lives; tests read it.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return _entries; }
+    size_t Count(LogLevel level) const;
+    bool Contains(std::string_view text, LogLevel level = LogLevel::Error) const;
+    void Clear() { _entries.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogEntry> _entries;
+};
+
+}  // namespace qv

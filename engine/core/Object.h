@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Small by-value id of a live engine object: slot index plus generation. Generation 0 is never issued,
+// so a default id is null and an id of a destroyed object never resolves again.
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool IsNull() const { return generation == 0; }
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId Id() const { return _id; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    // How the log names this object when it is an entry's context.
+    virtual std::string DescribeForLog() const { return _name; }
+
+    // Deferred destruction: takes effect at the end of the frame.
+    static void Destroy(Object* object);
+    static void DestroyImmediate(Object* object);
+
+protected:
+    // Called by Destroy before the end of the frame; GameObject and Component decide what it means.
+    virtual void MarkForDestroy() = 0;
+    virtual void DestroyNow() = 0;
+
+private:
+    ObjectId _id;
+    std::string _name;
+};
+
+// The one slot table that resolves ids to live objects.
+class ObjectTable {
+public:
+    static ObjectId Register(Object* object);
+    static void Unregister(ObjectId id);
+    static Object* Get(ObjectId id);
+    static size_t LiveCount();
+};
+
+}  // namespace qv

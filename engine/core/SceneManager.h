@@ -1,0 +1,104 @@
+#pragma once
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+
+namespace qv {
+
+class Scene;
+
+// One entry of the build list: a scene file, or (in tests and tools) a function that builds the scene.
+struct SceneEntry {
+    std::string name;
+    std::string path;
+    std::function<void(Scene&)> build;
+};
+
+// Work done off the main thread before activation (parsing a scene file).
+class PreparedScene {
+public:
+    virtual ~PreparedScene() = default;
+};
+
+// Turns build-list entries into scenes. Prepare runs on a background thread; Activate on the main thread.
+class ScenePreparer {
+public:
+    virtual ~ScenePreparer() = default;
+    virtual std::unique_ptr<PreparedScene> Prepare(const SceneEntry& entry) = 0;
+    virtual void Activate(PreparedScene& prepared, Scene& scene) = 0;
+};
+
+class AsyncOperation final : public AwaitableOperation {
+public:
+    float Progress() const { return _progress; }
+    bool IsDone() const override { return _done; }
+    bool AllowSceneActivation() const { return _allowActivation; }
+    void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
+    const std::string& Error() const { return _error; }
+
+private:
+    friend class SceneManager;
+    float _progress = 0;
+    bool _done = false;
+    bool _allowActivation = true;
+    std::string _error;
+};
+
+class SceneManager {
+public:
+    SceneManager();
+    ~SceneManager();
+
+    void SetBuildList(std::vector<SceneEntry> entries);
+    int AddToBuildList(SceneEntry entry);
+    int SceneCountInBuildSettings() const { return static_cast<int>(_entries.size()); }
+    int BuildIndexOf(const std::string& name) const;
+    const SceneEntry* Entry(int buildIndex) const;
+    void SetPreparer(ScenePreparer* preparer) { _preparer = preparer; }
+
+    Scene* GetActiveScene() const { return _active; }
+    // Replaces the loaded scenes at the end of the current frame, or at once outside a frame.
+    // An unknown index or name is logged as an error and changes nothing.
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::string& name);
+    // Prepares in the background; progress stops at 0.9 until activation is allowed.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // An empty scene made active at once, for tools and tests.
+    Scene* CreateScene(const std::string& name, int buildIndex = -1);
+
+    Event<Scene*> SceneLoaded;
+    Event<Scene*> SceneUnloaded;
+
+    // Engine internals.
+    void ProcessPending();
+    Scene* DontDestroyScene() const { return _dontDestroy.get(); }
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return _scenes; }
+    void UnloadAll();
+
+private:
+    struct Pending {
+        int buildIndex;
+        std::shared_ptr<AsyncOperation> op;
+        std::future<std::unique_ptr<PreparedScene>> future;
+        std::unique_ptr<PreparedScene> prepared;
+        bool sync;
+    };
+    void Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperation> op);
+    void Activate(Pending& p);
+    void UnloadScene(Scene& scene);
+
+    std::vector<SceneEntry> _entries;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _dontDestroy;
+    Scene* _active = nullptr;
+    std::vector<Pending> _pending;
+    ScenePreparer* _preparer = nullptr;
+};
+
+}  // namespace qv
