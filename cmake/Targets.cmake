@@ -29,3 +29,12 @@ function(qv_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QV_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()
+
+# Links static libraries whole, so that self-registering types (static registrars) are kept.
+function(qv_link_whole target)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib})
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endif()
+  endforeach()
+endfunction()
