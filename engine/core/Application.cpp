@@ -15,8 +15,12 @@ std::string& dataPath() {
 }
 }  // namespace
 
-int Application::TargetFrameRate() { return g_targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
+int Application::TargetFrameRate() {
+    return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_targetFrameRate = fps;
+}
 
 const std::string& Application::PersistentDataPath() {
     std::string& path = dataPath();
@@ -42,7 +46,11 @@ void Application::Quit() {
     if (Engine::HasInstance()) Engine::Instance().RequestQuit();
 }
 
-bool Application::IsHeadless() { return g_headless; }
-void Application::SetHeadless(bool headless) { g_headless = headless; }
+bool Application::IsHeadless() {
+    return g_headless;
+}
+void Application::SetHeadless(bool headless) {
+    g_headless = headless;
+}
 
 }  // namespace qv

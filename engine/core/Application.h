@@ -5,7 +5,7 @@ namespace qv {
 
 // Process-wide application settings and notifications.
 class Application {
-public:
+  public:
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);  // -1: as fast as possible
     // Folder for saves and preferences: --data-dir, else $XDG_DATA_HOME/quorvia, else ~/.local/share/quorvia.

@@ -7,9 +7,13 @@ namespace qv {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return _gameObject->transform(); }
+Transform* Component::transform() const {
+    return _gameObject->transform();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject->ActiveInHierarchy();
+}
 
 std::string Component::DescribeForLog() const {
     return _gameObject ? _gameObject->Name() + " (" + TypeName() + ")" : TypeName();
@@ -44,9 +48,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Instance().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Instance().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Instance().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Instance().Routines().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    Engine::Instance().Routines().StopAllOf(*this);
+}
 
 void Component::MarkForDestroy() {
     if (_destroyPending || dynamic_cast<Transform*>(this)) return;

@@ -22,7 +22,7 @@ enum HookBits : uint32_t {
 };
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
@@ -56,10 +56,10 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void MarkForDestroy() override;

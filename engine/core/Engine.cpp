@@ -32,7 +32,9 @@ Engine& Engine::Instance() {
     return *g_instance;
 }
 
-bool Engine::HasInstance() { return g_instance != nullptr; }
+bool Engine::HasInstance() {
+    return g_instance != nullptr;
+}
 
 void Engine::AdvanceClock(float realDelta) {
     realDelta = std::max(0.f, realDelta);
@@ -47,6 +49,7 @@ void Engine::Frame(float realDelta) {
     _inFrame = true;
     AdvanceClock(realDelta);
     RunServices(FramePhase::Input);
+    RunStarts();  // components enabled since the last frame start before their first fixed step
     RunFixedSteps();
     RunStarts();
     RunList(0);
@@ -102,9 +105,15 @@ void Engine::RunList(int list) {
         Component* c = l[i];
         if (!c || !c->_started) continue;
         switch (list) {
-            case 0: c->OnUpdate(); break;
-            case 1: c->OnLateUpdate(); break;
-            default: c->OnPhysicsStep(); break;
+            case 0:
+                c->OnUpdate();
+                break;
+            case 1:
+                c->OnLateUpdate();
+                break;
+            default:
+                c->OnPhysicsStep();
+                break;
         }
     }
 }

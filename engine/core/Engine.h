@@ -18,7 +18,7 @@ class GameObject;
 // The running engine: clock, scenes, update lists, routines and services. Exactly one exists at a
 // time; the static facades (Time, GameObject::Create, ...) reach it through Instance().
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -68,7 +68,7 @@ public:
     void NotifySceneUnloaded(Scene& scene);
     size_t UpdateListSize() const { return _lists[0].size(); }
 
-private:
+  private:
     void AdvanceClock(float realDelta);
     void RunFixedSteps();
     void RunStarts();

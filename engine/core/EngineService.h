@@ -9,7 +9,7 @@ enum class FramePhase { Input, FixedSimulate, Tweens, Render };
 
 // A module-wide service owned by the running engine, created on first use and destroyed with it.
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     virtual void OnPhase(FramePhase) {}
     virtual void OnSceneUnloaded(Scene&) {}

@@ -14,7 +14,7 @@ namespace qv {
 // engine object has been destroyed are skipped.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = InplaceFunction<void(Args...), 32>;
     using Token = uint64_t;
 
@@ -91,7 +91,7 @@ public:
 
     void operator()(Args... args) { Raise(args...); }
 
-private:
+  private:
     struct Slot {
         void* target = nullptr;
         void (*thunk)(void*, Args...) = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace qv {
@@ -12,7 +13,7 @@ namespace qv {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     // A new active object at the root of the active scene (or of the given scene).
     static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
     // A new object whose OnCreate/OnEnable wait until it is first activated.
@@ -63,7 +64,7 @@ public:
     // Searches the loaded scenes for an active object by name, or by slash path from a root.
     static GameObject* Find(std::string_view pathOrName);
 
-private:
+  private:
     friend class Transform;
     friend class Component;
     friend class Engine;

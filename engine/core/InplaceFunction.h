@@ -13,7 +13,7 @@ class InplaceFunction;
 // closures of per-frame code allocates nothing. Larger captures fall back to the heap.
 template <class R, class... Args, size_t Capacity>
 class InplaceFunction<R(Args...), Capacity> {
-public:
+  public:
     InplaceFunction() = default;
     InplaceFunction(std::nullptr_t) {}
 
@@ -57,7 +57,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Ops {
         R (*invoke)(void*, Args&&...);
         void (*copy)(const void* src, void* dstStorage, void*& dstHeap, void* srcHeap);
@@ -66,8 +66,9 @@ private:
     };
 
     template <class F>
-    static constexpr bool kInline = sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) &&
-                                    std::is_nothrow_move_constructible_v<F>;
+    static constexpr bool kInline =
+        sizeof(F) <= Capacity &&
+        alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
     template <class F>
     static const Ops* OpsFor() {

@@ -29,18 +29,27 @@ LogState& state() {
 
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
 
 }  // namespace
 
-void Log::Info(std::string_view m, const Object* c) { Write(LogLevel::Info, m, c); }
-void Log::Warning(std::string_view m, const Object* c) { Write(LogLevel::Warning, m, c); }
-void Log::Error(std::string_view m, const Object* c) { Write(LogLevel::Error, m, c); }
+void Log::Info(std::string_view m, const Object* c) {
+    Write(LogLevel::Info, m, c);
+}
+void Log::Warning(std::string_view m, const Object* c) {
+    Write(LogLevel::Warning, m, c);
+}
+void Log::Error(std::string_view m, const Object* c) {
+    Write(LogLevel::Error, m, c);
+}
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogState& s = state();
@@ -55,16 +64,22 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     }
 }
 
-void Log::SetConsoleLevel(LogLevel minimum) { state().logger->set_level(toSpd(minimum)); }
+void Log::SetConsoleLevel(LogLevel minimum) {
+    state().logger->set_level(toSpd(minimum));
+}
 
 void Log::SetFile(const std::string& path) {
     auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
     state().logger->sinks().push_back(file);
 }
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture() {
+    state().captures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(state().captures, this); }
+LogCapture::~LogCapture() {
+    std::erase(state().captures, this);
+}
 
 size_t LogCapture::Count(LogLevel level) const {
     return static_cast<size_t>(

@@ -17,7 +17,7 @@ struct LogEntry {
 
 // The engine log: spdlog underneath, kept out of this header so that it stays cheap to include.
 class Log {
-public:
+  public:
     static void Info(std::string_view message, const Object* context = nullptr);
     static void Warning(std::string_view message, const Object* context = nullptr);
     static void Error(std::string_view message, const Object* context = nullptr);
@@ -28,7 +28,7 @@ public:
 
 // Collects every entry written while it lives; tests read it.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -39,7 +39,7 @@ public:
     bool Contains(std::string_view text, LogLevel level = LogLevel::Error) const;
     void Clear() { _entries.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogEntry> _entries;
 };

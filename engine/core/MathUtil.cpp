@@ -43,6 +43,8 @@ float DeltaAngle(float from, float to) {
     return d > 180.f ? d - 360.f : d;
 }
 
-bool Approximately(float a, float b, float tolerance) { return std::abs(a - b) <= tolerance; }
+bool Approximately(float a, float b, float tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 }  // namespace qv::math

@@ -59,11 +59,15 @@ Object* ObjectTable::Get(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-size_t ObjectTable::LiveCount() { return table().live; }
+size_t ObjectTable::LiveCount() {
+    return table().live;
+}
 
 Object::Object() : _id(ObjectTable::Register(this)) {}
 
-Object::~Object() { ObjectTable::Unregister(_id); }
+Object::~Object() {
+    ObjectTable::Unregister(_id);
+}
 
 void Object::Destroy(Object* object) {
     if (object) object->MarkForDestroy();

@@ -15,7 +15,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -31,19 +31,19 @@ public:
     static void Destroy(Object* object);
     static void DestroyImmediate(Object* object);
 
-protected:
+  protected:
     // Called by Destroy before the end of the frame; GameObject and Component decide what it means.
     virtual void MarkForDestroy() = 0;
     virtual void DestroyNow() = 0;
 
-private:
+  private:
     ObjectId _id;
     std::string _name;
 };
 
 // The one slot table that resolves ids to live objects.
 class ObjectTable {
-public:
+  public:
     static ObjectId Register(Object* object);
     static void Unregister(ObjectId id);
     static Object* Get(ObjectId id);

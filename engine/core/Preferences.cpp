@@ -48,7 +48,9 @@ void set(const std::string& key, const T& value) {
 
 }  // namespace
 
-std::string Preferences::FilePath() { return Application::PersistentDataPath() + "/preferences.json"; }
+std::string Preferences::FilePath() {
+    return Application::PersistentDataPath() + "/preferences.json";
+}
 
 int Preferences::GetInt(const std::string& k, int d) {
     const auto& v = store().values;
@@ -65,10 +67,18 @@ std::string Preferences::GetString(const std::string& k, const std::string& d) {
     auto it = v.find(k);
     return it != v.end() && it->is_string() ? it->get<std::string>() : d;
 }
-void Preferences::SetInt(const std::string& k, int v) { set(k, v); }
-void Preferences::SetFloat(const std::string& k, float v) { set(k, static_cast<double>(v)); }
-void Preferences::SetString(const std::string& k, const std::string& v) { set(k, v); }
-bool Preferences::HasKey(const std::string& k) { return store().values.contains(k); }
+void Preferences::SetInt(const std::string& k, int v) {
+    set(k, v);
+}
+void Preferences::SetFloat(const std::string& k, float v) {
+    set(k, static_cast<double>(v));
+}
+void Preferences::SetString(const std::string& k, const std::string& v) {
+    set(k, v);
+}
+bool Preferences::HasKey(const std::string& k) {
+    return store().values.contains(k);
+}
 void Preferences::DeleteKey(const std::string& k) {
     store().values.erase(k);
     save();
@@ -77,6 +87,8 @@ void Preferences::DeleteAll() {
     store().values = nlohmann::json::object();
     save();
 }
-void Preferences::Reload() { store().loadedFrom.clear(); }
+void Preferences::Reload() {
+    store().loadedFrom.clear();
+}
 
 }  // namespace qv

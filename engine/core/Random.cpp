@@ -9,10 +9,14 @@ std::mt19937_64& source() {
     return rng;
 }
 // 24 random bits mapped onto [0, 1] with both ends reachable.
-float unit() { return static_cast<float>(source()() >> 40) / static_cast<float>((1u << 24) - 1); }
+float unit() {
+    return static_cast<float>(source()() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 }  // namespace
 
-void Random::InitState(uint64_t seed) { source().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    source().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -24,7 +28,9 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * unit();
 }
 
-float Random::Value() { return unit(); }
+float Random::Value() {
+    return unit();
+}
 
 Vec2 Random::InsideUnitCircle() {
     const float angle = unit() * 6.28318530718f;
@@ -39,6 +45,8 @@ Vec3 Random::InsideUnitSphere() {
     }
 }
 
-std::mt19937_64& Random::Engine() { return source(); }
+std::mt19937_64& Random::Engine() {
+    return source();
+}
 
 }  // namespace qv

@@ -8,7 +8,7 @@ namespace qv {
 
 // The engine's seeded random source: one stream, so a seeded run is reproducible.
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     // [minInclusive, maxExclusive); returns min when max <= min.
     static int Range(int minInclusive, int maxExclusive);

@@ -8,7 +8,7 @@ namespace qv {
 // A reference that may outlive its object: reads as none once the object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) { Reset(object); }
@@ -41,7 +41,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a._id == b._id; }
 
-private:
+  private:
     ObjectId _id;
 };
 

@@ -30,7 +30,9 @@ FrameCache& cache() {
     return c;
 }
 
-size_t classOf(size_t size) { return (size + kClass - 1) / kClass; }
+size_t classOf(size_t size) {
+    return (size + kClass - 1) / kClass;
+}
 
 }  // namespace
 
@@ -43,7 +45,7 @@ void* Routine::promise_type::operator new(size_t size) {
         head = *static_cast<void**>(p);
         return p;
     }
-    return ::operator new(c * kClass);
+    return ::operator new(c* kClass);
 }
 
 void Routine::promise_type::operator delete(void* p, size_t size) noexcept {
@@ -81,7 +83,9 @@ void Routine::await_resume() const {
 
 namespace detail {
 
-static RoutineState& stateOf(Routine::Handle h) { return *h.promise().state; }
+static RoutineState& stateOf(Routine::Handle h) {
+    return *h.promise().state;
+}
 
 void SuspendOn(Routine::Handle h, WaitKind kind, double seconds) {
     RoutineState& s = stateOf(h);

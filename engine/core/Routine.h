@@ -15,7 +15,7 @@ struct RoutineState;
 // A timed routine: a C++20 coroutine that suspends on the waits below. Started through
 // Component::StartRoutine (runs at once to its first wait) or awaited by another routine.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -59,7 +59,7 @@ public:
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const;
 
-private:
+  private:
     void Destroy() {
         if (_handle) _handle.destroy();
         _handle = {};
@@ -72,7 +72,7 @@ enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealtimeSeconds,
 
 // Something that completes later on the main thread (an HTTP request, a scene load).
 class AwaitableOperation {
-public:
+  public:
     virtual ~AwaitableOperation() = default;
     virtual bool IsDone() const = 0;
 };

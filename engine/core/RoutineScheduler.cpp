@@ -10,7 +10,9 @@
 
 namespace qv {
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineState& RoutineScheduler::Allocate(uint32_t& index) {
     if (!_free.empty()) {
@@ -101,10 +103,14 @@ bool RoutineScheduler::Ready(const RoutineState& s, const Clock& clock, double r
     if (s.startFrame >= clock.frameCount) return false;  // waits always last at least one frame
     switch (s.wait) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return clock.time >= s.wakeTime - 1e-9;
-        case WaitKind::RealtimeSeconds: return realtime >= s.wakeTime - 1e-9;
-        case WaitKind::Condition: return s.operation ? s.operation->IsDone() : s.condition();
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledSeconds:
+            return clock.time >= s.wakeTime - 1e-9;
+        case WaitKind::RealtimeSeconds:
+            return realtime >= s.wakeTime - 1e-9;
+        case WaitKind::Condition:
+            return s.operation ? s.operation->IsDone() : s.condition();
     }
     return false;
 }

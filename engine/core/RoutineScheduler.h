@@ -11,7 +11,7 @@ struct Clock;
 
 // Owns the running routines and resumes them once per frame, in the routine phase.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
 
@@ -25,7 +25,7 @@ public:
     void Resume(const Clock& clock, double realtime);
     void StopAll();
 
-private:
+  private:
     RoutineState& Allocate(uint32_t& index);
     void Free(uint32_t index);
     bool Ready(const RoutineState& s, const Clock& clock, double realtime) const;

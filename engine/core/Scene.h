@@ -8,7 +8,7 @@ class GameObject;
 
 // A loaded scene: the root objects that came with it or were created in it.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
     const std::string& Name() const { return _name; }
     int BuildIndex() const { return _buildIndex; }
@@ -17,7 +17,7 @@ public:
     // Bumped every time a scene is unloaded; pools use it to notice that their idle objects are gone.
     uint64_t Serial() const { return _serial; }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;

@@ -19,7 +19,9 @@ SceneManager::SceneManager() : _dontDestroy(std::make_unique<Scene>("DontDestroy
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::SetBuildList(std::vector<SceneEntry> entries) { _entries = std::move(entries); }
+void SceneManager::SetBuildList(std::vector<SceneEntry> entries) {
+    _entries = std::move(entries);
+}
 
 int SceneManager::AddToBuildList(SceneEntry entry) {
     _entries.push_back(std::move(entry));
@@ -43,7 +45,9 @@ Scene* SceneManager::CreateScene(const std::string& name, int buildIndex) {
     return _active;
 }
 
-void SceneManager::LoadScene(int buildIndex) { Start(buildIndex, true, nullptr); }
+void SceneManager::LoadScene(int buildIndex) {
+    Start(buildIndex, true, nullptr);
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     const int index = BuildIndexOf(name);
@@ -75,8 +79,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperation> op) {
     const SceneEntry* entry = Entry(buildIndex);
     if (!entry) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " is not in the build list (" + std::to_string(_entries.size()) + " scenes)");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list (" +
+                   std::to_string(_entries.size()) + " scenes)");
         if (op) {
             op->_error = "unknown scene";
             op->_done = true;

@@ -21,27 +21,27 @@ struct SceneEntry {
 
 // Work done off the main thread before activation (parsing a scene file).
 class PreparedScene {
-public:
+  public:
     virtual ~PreparedScene() = default;
 };
 
 // Turns build-list entries into scenes. Prepare runs on a background thread; Activate on the main thread.
 class ScenePreparer {
-public:
+  public:
     virtual ~ScenePreparer() = default;
     virtual std::unique_ptr<PreparedScene> Prepare(const SceneEntry& entry) = 0;
     virtual void Activate(PreparedScene& prepared, Scene& scene) = 0;
 };
 
 class AsyncOperation final : public AwaitableOperation {
-public:
+  public:
     float Progress() const { return _progress; }
     bool IsDone() const override { return _done; }
     bool AllowSceneActivation() const { return _allowActivation; }
     void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
     const std::string& Error() const { return _error; }
 
-private:
+  private:
     friend class SceneManager;
     float _progress = 0;
     bool _done = false;
@@ -50,7 +50,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
 
@@ -81,7 +81,7 @@ public:
     const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return _scenes; }
     void UnloadAll();
 
-private:
+  private:
     struct Pending {
         int buildIndex;
         std::shared_ptr<AsyncOperation> op;

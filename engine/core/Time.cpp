@@ -4,18 +4,42 @@
 
 namespace qv {
 
-static Clock& clock() { return Engine::Instance().GetClock(); }
+static Clock& clock() {
+    return Engine::Instance().GetClock();
+}
 
-float Time::DeltaTime() { return clock().deltaTime; }
-float Time::UnscaledDeltaTime() { return clock().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return clock().fixedDeltaTime; }
-float Time::MaximumDeltaTime() { return clock().maximumDeltaTime; }
-float Time::TimeScale() { return clock().timeScale; }
-void Time::SetTimeScale(float scale) { clock().timeScale = scale < 0 ? 0 : scale; }
-double Time::Now() { return clock().time; }
-double Time::UnscaledNow() { return clock().unscaledTime; }
-double Time::RealtimeSinceStartup() { return clock().unscaledTime; }
-uint64_t Time::FrameCount() { return clock().frameCount; }
-bool Time::InFixedStep() { return clock().inFixedStep; }
+float Time::DeltaTime() {
+    return clock().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return clock().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return clock().fixedDeltaTime;
+}
+float Time::MaximumDeltaTime() {
+    return clock().maximumDeltaTime;
+}
+float Time::TimeScale() {
+    return clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    clock().timeScale = scale < 0 ? 0 : scale;
+}
+double Time::Now() {
+    return clock().time;
+}
+double Time::UnscaledNow() {
+    return clock().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return clock().unscaledTime;
+}
+uint64_t Time::FrameCount() {
+    return clock().frameCount;
+}
+bool Time::InFixedStep() {
+    return clock().inFixedStep;
+}
 
 }  // namespace qv

@@ -5,14 +5,14 @@ namespace qv {
 
 // Frame time of the running engine. Read anywhere on the main thread.
 class Time {
-public:
-    static float DeltaTime();          // scaled; inside OnPhysicsStep, the fixed step
+  public:
+    static float DeltaTime();  // scaled; inside OnPhysicsStep, the fixed step
     static float UnscaledDeltaTime();
-    static float FixedDeltaTime();     // 0.02 s
-    static float MaximumDeltaTime();   // 1/3 s
+    static float FixedDeltaTime();    // 0.02 s
+    static float MaximumDeltaTime();  // 1/3 s
     static float TimeScale();
     static void SetTimeScale(float scale);
-    static double Now();               // scaled seconds since start
+    static double Now();  // scaled seconds since start
     static double UnscaledNow();
     static double RealtimeSinceStartup();  // wall clock, unaffected by the fixed delta
     static uint64_t FrameCount();

@@ -42,7 +42,9 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     return _localToWorld;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vec3 Transform::Position() const {
     if (!_parent) return _localPosition;
@@ -66,15 +68,21 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(WorldToLocalMatrix() * Vec4(p, 1.f));
 }
 
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(LocalToWorldMatrix() * Vec4(v, 0.f)); }
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(v, 0.f));
+}
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
     const Vec3 dir = worldPoint - Position();
@@ -128,11 +136,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _dirty = false;
     MarkDirty();
-    const bool nowActive = gameObject()->ActiveSelf() && (!parent || parent->gameObject()->ActiveInHierarchy());
+    const bool nowActive =
+        gameObject()->ActiveSelf() && (!parent || parent->gameObject()->ActiveInHierarchy());
     if (nowActive != wasActive) gameObject()->PropagateActivation(nowActive);
 }
 
-Scene* Transform::GetScene() const { return gameObject()->GetScene(); }
+Scene* Transform::GetScene() const {
+    return gameObject()->GetScene();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;

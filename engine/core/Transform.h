@@ -11,7 +11,7 @@ class Scene;
 
 // Position, rotation and scale in the hierarchy. Every GameObject has exactly one, created with it.
 class Transform final : public Component {
-public:
+  public:
     const char* TypeName() const override { return "Transform"; }
 
     Vec3 LocalPosition() const { return _localPosition; }
@@ -45,7 +45,9 @@ public:
     Vec3 TransformVector(const Vec3& v) const;
 
     void LookAt(const Vec3& worldPoint, const Vec3& worldUp = math::kUp);
-    void LookAt(const Transform& target, const Vec3& worldUp = math::kUp) { LookAt(target.Position(), worldUp); }
+    void LookAt(const Transform& target, const Vec3& worldUp = math::kUp) {
+        LookAt(target.Position(), worldUp);
+    }
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
     void Translate(const Vec3& delta, bool worldSpace = false);
 
@@ -66,7 +68,7 @@ public:
     // Counts changes of the world transform of this object or an ancestor; renderers and physics poll it.
     uint64_t Version() const { return _version; }
 
-private:
+  private:
     friend class GameObject;
     void MarkDirty();
     void DetachFromParent();

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "tests/engine/core/Recorder.h"
+
+using namespace qv;
+
+namespace {
+
+class SceneLoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::Calls().clear();
+        for (const char* name : {"Boot", "Level1", "Level2"}) {
+            engine.Scenes().AddToBuildList(
+                {name, "", [name](Scene& s) {
+                     GameObject::Create(std::string(name) + "Root", &s)->AddComponent<test::Recorder>();
+                 }});
+        }
+    }
+    Engine engine;
+};
+
+TEST_F(SceneLoadTest, SyncLoadOutsideAFrameIsImmediateInsideAFrameAtItsEnd) {
+    engine.Scenes().LoadScene(0);
+    ASSERT_NE(GameObject::Find("BootRoot"), nullptr);
+    struct Loader : Component {
+        void OnUpdate() override {
+            if (!done) Engine::Instance().Scenes().LoadScene("Level1");
+            done = true;
+            stillThere = GameObject::Find("BootRoot") != nullptr;
+        }
+        bool done = false, stillThere = false;
+    };
+    GameObject* survivor = GameObject::Create("Survivor");
+    survivor->MarkDontDestroyOnLoad();
+    auto* loader = survivor->AddComponent<Loader>();
+    engine.Frame(0.02f);
+    EXPECT_TRUE(loader->stillThere);
+    EXPECT_EQ(GameObject::Find("BootRoot"), nullptr);
+    EXPECT_NE(GameObject::Find("Level1Root"), nullptr);
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->BuildIndex(), 1);
+    EXPECT_TRUE(Ref<GameObject>(survivor));
+}
+
+TEST_F(SceneLoadTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+    engine.Scenes().LoadScene(0);
+    auto op = engine.Scenes().LoadSceneAsync(2);
+    op->SetAllowSceneActivation(false);
+    for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_NE(GameObject::Find("BootRoot"), nullptr);
+    op->SetAllowSceneActivation(true);
+    engine.Frame(0.02f);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.f);
+    EXPECT_NE(GameObject::Find("Level2Root"), nullptr);
+    EXPECT_EQ(GameObject::Find("BootRoot"), nullptr);
+}
+
+TEST_F(SceneLoadTest, UnloadRunsDisableAndDestroyAndUnknownScenesAreErrors) {
+    engine.Scenes().LoadScene(0);
+    test::Calls().clear();
+    engine.Scenes().LoadScene(1);
+    EXPECT_EQ(test::Calls(), (std::vector<std::string>{"BootRoot.Disable", "BootRoot.Destroy",
+                                                       "Level1Root.Create", "Level1Root.Enable"}));
+    LogCapture log;
+    engine.Scenes().LoadScene(9);
+    engine.Scenes().LoadScene("Nope");
+    auto op = engine.Scenes().LoadSceneAsync(7);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->BuildIndex(), 1);
+}
+
+}  // namespace

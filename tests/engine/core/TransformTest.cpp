@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+using namespace qv;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+class TransformTest : public ::testing::Test {
+  protected:
+    Engine engine;
+    Transform* Make(const char* name) { return GameObject::Create(name)->transform(); }
+};
+
+TEST_F(TransformTest, WorldFollowsParentTranslationRotationAndScale) {
+    Transform* p = Make("p");
+    Transform* c = Make("c");
+    p->SetPosition({10, 0, 0});
+    p->SetEulerAngles({0, 90, 0});
+    p->SetLocalScale(Vec3(2));
+    c->SetParent(p, false);
+    c->SetLocalPosition({0, 0, 1});
+    ExpectNear(c->Position(), {12, 0, 0});  // forward of a yaw of 90 is +x
+    ExpectNear(c->Forward(), {1, 0, 0});
+    ExpectNear(c->LossyScale(), Vec3(2));
+    ExpectNear(p->InverseTransformPoint(c->Position()), {0, 0, 1});
+    p->SetPosition({0, 0, 0});  // children see parent moves without being touched
+    ExpectNear(c->Position(), {2, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
+    Transform* p = Make("p");
+    p->SetPosition({5, 1, 0});
+    p->SetEulerAngles({0, 45, 0});
+    Transform* a = Make("a");
+    a->SetPosition({1, 2, 3});
+    a->SetParent(p, true);
+    ExpectNear(a->Position(), {1, 2, 3});
+    Transform* b = Make("b");
+    b->SetPosition({1, 2, 3});
+    b->SetParent(p, false);
+    ExpectNear(b->LocalPosition(), {1, 2, 3});
+    b->SetParent(nullptr, true);
+    EXPECT_EQ(b->Parent(), nullptr);
+    EXPECT_NE(
+        std::find(b->GetScene()->RootObjects().begin(), b->GetScene()->RootObjects().end(), b->gameObject()),
+        b->GetScene()->RootObjects().end());
+}
+
+TEST_F(TransformTest, FindByNameAndSlashPath) {
+    Transform* root = Make("Canvas");
+    Transform* buttons = Make("Buttons");
+    Transform* start = Make("StartGame");
+    buttons->SetParent(root);
+    start->SetParent(buttons);
+    EXPECT_EQ(root->Find("Buttons"), buttons);
+    EXPECT_EQ(root->Find("Buttons/StartGame"), start);
+    EXPECT_EQ(root->Find("StartGame"), nullptr);  // not a direct child
+    EXPECT_EQ(root->Find("Buttons/Missing"), nullptr);
+    EXPECT_EQ(GameObject::Find("Canvas/Buttons/StartGame"), start->gameObject());
+}
+
+TEST_F(TransformTest, EulerRoundTripAndComposition) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 180, 0}, {45, 270, 0}, {350, 10, 5}};
+    for (const Vec3& e : cases) {
+        const Quat q = math::FromEuler(e);
+        ExpectNear(glm::degrees(glm::eulerAngles(math::FromEuler(math::ToEuler(q)) * glm::inverse(q))),
+                   Vec3(0), 1e-2f);
+    }
+    // yaw is applied last: pitch down 90 then yaw 90 points forward along -y
+    ExpectNear(math::FromEuler({90, 90, 0}) * math::kForward, {0, -1, 0});
+}
+
+TEST_F(TransformTest, LookAtAndDirections) {
+    Transform* t = Make("t");
+    t->SetPosition({1, 0, 1});
+    t->LookAt(Vec3{1, 0, 5});
+    ExpectNear(t->Forward(), {0, 0, 1});
+    t->LookAt(Vec3{-3, 0, 1});
+    ExpectNear(t->Forward(), {-1, 0, 0});
+    ExpectNear(t->Up(), {0, 1, 0});
+    ExpectNear(t->Right(), {0, 0, 1});
+}
+
+TEST_F(TransformTest, CannotParentUnderOwnDescendant) {
+    Transform* a = Make("a");
+    Transform* b = Make("b");
+    b->SetParent(a);
+    a->SetParent(b);
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_EQ(b->Parent(), a);
+}
+
+}  // namespace
