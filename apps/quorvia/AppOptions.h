@@ -8,13 +8,13 @@ struct AppOptions {
     bool headless = false;
     std::string dataDir;
     std::string contentDir;
-    std::string scene;          // scene name or build index to start in; empty: the build list's first
+    std::string scene;  // scene name or build index to start in; empty: the build list's first
     std::string inputScript;
-    std::string screenshot;     // PNG path; with screenshotAt, the frame at that simulated time
+    std::string screenshot;  // PNG path; with screenshotAt, the frame at that simulated time
     double screenshotAt = 0;
     unsigned long long seed = 1;
     float fixedDt = 1.f / 60.f;
-    long frames = -1;           // headless: stop after this many frames (or seconds)
+    long frames = -1;  // headless: stop after this many frames (or seconds)
     double seconds = -1;
     int width = 1280;
     int height = 720;

@@ -1,0 +1,58 @@
+#include "apps/quorvia/GameSession.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "apps/quorvia/GameSetup.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace qv::app {
+
+GameSession::GameSession(const AppOptions& options) : _options(options) {
+    Application::SetHeadless(options.headless);
+    if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
+    Random::InitState(options.seed);
+    _engine = std::make_unique<Engine>();
+    SetUpGame(*_engine, options);
+    StartFirstScene(options.scene);
+}
+
+GameSession::~GameSession() {
+    Quit();
+}
+
+void GameSession::StartFirstScene(const std::string& scene) {
+    SceneManager& scenes = _engine->Scenes();
+    if (scenes.SceneCountInBuildSettings() == 0) throw std::runtime_error("the build list has no scenes");
+    int index = 0;
+    if (!scene.empty()) {
+        const bool numeric = scene.find_first_not_of("0123456789") == std::string::npos;
+        index = numeric ? std::stoi(scene) : scenes.BuildIndexOf(scene);
+        if (index < 0 || index >= scenes.SceneCountInBuildSettings())
+            throw std::runtime_error("unknown scene '" + scene + "'");
+    }
+    scenes.LoadScene(index);
+    BeforeFirstFrame(*_engine);
+}
+
+std::string GameSession::Summary() const {
+    const Clock& c = _engine->GetClock();
+    const Scene* s = _engine->Scenes().GetActiveScene();
+    char line[256];
+    std::snprintf(line, sizeof line, "quorvia: %llu frames, %.2f s simulated, scene '%s' (build index %d)",
+                  static_cast<unsigned long long>(c.frameCount), c.time, s ? s->Name().c_str() : "none",
+                  s ? s->BuildIndex() : -1);
+    return line;
+}
+
+void GameSession::Quit() {
+    if (_quit || !_engine) return;
+    _quit = true;
+    _engine->NotifyQuit();
+}
+
+}  // namespace qv::app

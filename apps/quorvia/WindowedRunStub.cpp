@@ -1,0 +1,11 @@
+#include "apps/quorvia/WindowedRun.h"
+
+// Used when the render module is not built: the game always runs headless.
+namespace qv::app {
+bool WindowingAvailable() {
+    return false;
+}
+int RunWindowed(Engine&, const AppOptions&) {
+    return 2;
+}
+}  // namespace qv::app
