@@ -1,0 +1,89 @@
+#include "tests/scenarios/Scenario.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "apps/quorvia/GameSession.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace qv::test {
+namespace fs = std::filesystem;
+
+struct Scenario::Session {
+    std::unique_ptr<app::GameSession> game;
+};
+
+static std::string freshDataDir() {
+    static std::atomic<int> counter{0};
+    const fs::path dir = fs::temp_directory_path() /
+                         ("qv-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+Scenario::Scenario() : Scenario(Options{}) {}
+
+Scenario::Scenario(Options options) : _options(std::move(options)) {
+    _dataDir = _options.dataDir;
+    if (_dataDir.empty()) {
+        _dataDir = freshDataDir();
+        _ownsDataDir = true;
+    }
+    Start();
+}
+
+Scenario::~Scenario() {
+    Quit();
+    _session.reset();
+    if (_ownsDataDir) fs::remove_all(_dataDir);
+}
+
+void Scenario::Start() {
+    app::AppOptions o;
+    o.headless = true;
+    o.dataDir = _dataDir;
+    o.seed = _options.seed;
+    o.fixedDt = _options.fixedDt;
+    o.scene = _options.scene;
+    _session = std::make_unique<Session>();
+    _session->game = std::make_unique<app::GameSession>(o);
+}
+
+Engine& Scenario::GetEngine() {
+    return _session->game->GetEngine();
+}
+
+void Scenario::Step(int frames) {
+    for (int i = 0; i < frames; ++i) GetEngine().Frame(_options.fixedDt);
+}
+
+void Scenario::RunFor(double seconds) {
+    const long frames = static_cast<long>(seconds / _options.fixedDt + 0.5);
+    for (long i = 0; i < frames; ++i) GetEngine().Frame(_options.fixedDt);
+}
+
+bool Scenario::RunUntil(const std::function<bool()>& predicate, double maxSeconds) {
+    const double end = GetEngine().GetClock().unscaledTime + maxSeconds;
+    while (!predicate()) {
+        if (GetEngine().GetClock().unscaledTime >= end) return false;
+        GetEngine().Frame(_options.fixedDt);
+    }
+    return true;
+}
+
+double Scenario::Now() const {
+    return _session->game->GetEngine().GetClock().time;
+}
+
+GameObject* Scenario::Find(const std::string& path) const {
+    return GameObject::Find(path);
+}
+
+void Scenario::Quit() {
+    if (_session && _session->game) _session->game->Quit();
+}
+
+}  // namespace qv::test

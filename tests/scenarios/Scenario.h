@@ -1,0 +1,61 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "apps/quorvia/AppOptions.h"
+#include "engine/core/GameObject.h"
+
+namespace qv {
+class Engine;
+}
+
+namespace qv::test {
+
+// A headless playthrough: the real game set-up on a fresh engine with its own data folder, a seeded
+// random source and a fixed delta. Scripted input goes through the engine's input module.
+class Scenario {
+  public:
+    struct Options {
+        unsigned long long seed = 1;
+        float fixedDt = 1.f / 60.f;
+        std::string scene;    // start scene (name or index); empty: build index 0
+        std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+    };
+    Scenario();
+    explicit Scenario(Options options);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    Engine& GetEngine();
+    const std::string& DataDir() const { return _dataDir; }
+
+    void Step(int frames = 1);
+    void RunFor(double seconds);
+    // Steps until the predicate holds; false if it did not within maxSeconds.
+    bool RunUntil(const std::function<bool()>& predicate, double maxSeconds);
+    double Now() const;
+
+    // An active object by name or by slash path from a root ("Canvas/Buttons/StartGame").
+    GameObject* Find(const std::string& path) const;
+    template <class T>
+    T* Get(const std::string& path) const {
+        GameObject* go = Find(path);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
+    // Ends the run the way the player does (quit notifications: the save is written).
+    void Quit();
+
+  private:
+    void Start();
+    Options _options;
+    std::string _dataDir;
+    bool _ownsDataDir = false;
+    struct Session;
+    std::unique_ptr<Session> _session;
+};
+
+}  // namespace qv::test
