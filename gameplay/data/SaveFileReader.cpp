@@ -1,0 +1,335 @@
+#include "gameplay/data/SaveFileReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gameplay/data/SaveData.h"
+#include "gameplay/data/SaveFileFormat.h"
+#include "gameplay/data/SaveFormatError.h"
+
+namespace qv {
+namespace {
+
+enum class TypeKind { SaveData, Dictionary, Comparer, Int, IntList };
+
+struct KnownType {
+    const char* id;
+    TypeKind kind;
+};
+
+constexpr KnownType kKnownTypes[] = {
+    {save_format::kSaveDataType, TypeKind::SaveData}, {save_format::kDictionaryType, TypeKind::Dictionary},
+    {save_format::kComparerType, TypeKind::Comparer}, {save_format::kIntType, TypeKind::Int},
+    {save_format::kIntListType, TypeKind::IntList},
+};
+
+class Parser {
+  public:
+    explicit Parser(std::string_view text) : _text(text) {}
+
+    SaveData ParseFile() {
+        SaveData data;
+        Expect('{');
+        ExpectType(ReferenceHeader(), TypeKind::SaveData);
+        Comma();
+        Key("Version");
+        data.Version = Int32();
+        Comma();
+        Key("Saves");
+        ParseSaves(data.Saves);
+        Expect('}');
+        SkipSpace();
+        if (_pos != _text.size()) Fail("text after the end of the save record");
+        return data;
+    }
+
+  private:
+    void ParseSaves(SaveDictionary& saves) {
+        Expect('{');
+        ExpectType(ReferenceHeader(), TypeKind::Dictionary);
+        Comma();
+        Key("comparer");
+        Expect('{');
+        ExpectType(ReferenceHeader(), TypeKind::Comparer);
+        Expect('}');
+        Comma();
+        const int64_t length = Length();
+        Comma();
+        Key("$rcontent");
+        Expect('[');
+        int64_t count = 0;
+        if (!Peek(']')) {
+            do {
+                ParsePair(saves);
+                ++count;
+            } while (TryConsume(','));
+        }
+        Expect(']');
+        if (count != length) Fail("\"$rlength\" does not match the number of entries");
+        Expect('}');
+    }
+
+    void ParsePair(SaveDictionary& saves) {
+        Expect('{');
+        Key("$k");
+        std::string guid = String();
+        Comma();
+        Key("$v");
+        SaveState state = State();
+        Expect('}');
+        if (saves.Set(guid, std::move(state))) Fail("the GUID \"" + guid + "\" appears twice");
+    }
+
+    SaveState State() {
+        if (TryLiteral("null")) return {};
+        Expect('{');
+        const TypeKind kind = ReferenceHeader();
+        Comma();
+        SaveState state;
+        if (kind == TypeKind::Int) {
+            state = SaveState(Int32());
+        } else if (kind == TypeKind::IntList) {
+            state = SaveState(IntListBody());
+        } else {
+            Fail("a saved state must be a 32-bit integer or a list of them");
+        }
+        Expect('}');
+        return state;
+    }
+
+    IntListPtr IntListBody() {
+        const int64_t length = Length();
+        Comma();
+        Key("$rcontent");
+        Expect('[');
+        auto list = std::make_shared<IntList>();
+        // The length is only trusted after the elements have been read.
+        list->reserve(static_cast<size_t>(std::min<int64_t>(length, 4096)));
+        if (!Peek(']')) {
+            do {
+                list->push_back(Int32());
+            } while (TryConsume(','));
+        }
+        Expect(']');
+        if (static_cast<int64_t>(list->size()) != length) Fail("\"$rlength\" does not match the list");
+        return list;
+    }
+
+    // "$id": n, "$type": t -> the kind named by t.
+    TypeKind ReferenceHeader() {
+        Key("$id");
+        Int64();
+        Comma();
+        Key("$type");
+        SkipSpace();
+        if (Peek('"')) return DefineType(String());
+        const int64_t number = Int64();
+        if (number < 0 || number >= static_cast<int64_t>(_types.size())) Fail("undefined type number");
+        return _types[static_cast<size_t>(number)];
+    }
+
+    TypeKind DefineType(const std::string& entry) {
+        const size_t bar = entry.find('|');
+        if (bar == std::string::npos) Fail("a type entry needs a number, '|' and an identifier");
+        const std::string number = std::to_string(_types.size());
+        if (entry.compare(0, bar, number) != 0) Fail("type numbers must count up from 0");
+        const std::string_view id = std::string_view(entry).substr(bar + 1);
+        for (const KnownType& t : kKnownTypes) {
+            if (id == t.id) {
+                _types.push_back(t.kind);
+                return t.kind;
+            }
+        }
+        Fail("unknown type \"" + std::string(id) + "\"");
+    }
+
+    void ExpectType(TypeKind actual, TypeKind expected) {
+        if (actual != expected) Fail("unexpected type");
+    }
+
+    int64_t Length() {
+        Key("$rlength");
+        const int64_t length = Int64();
+        if (length < 0) Fail("negative \"$rlength\"");
+        return length;
+    }
+
+    void Key(const char* name) {
+        SkipSpace();
+        const size_t start = _pos;
+        if (String() != name) {
+            _pos = start;
+            Fail(std::string("expected the entry \"") + name + "\"");
+        }
+        Expect(':');
+    }
+
+    void Comma() { Expect(','); }
+
+    int32_t Int32() {
+        const int64_t v = Int64();
+        if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of the 32-bit range");
+        return static_cast<int32_t>(v);
+    }
+
+    int64_t Int64() {
+        SkipSpace();
+        const char* first = _text.data() + _pos;
+        const char* last = _text.data() + _text.size();
+        if (first != last && *first == '+') Fail("expected an integer");
+        int64_t value = 0;
+        auto [end, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc()) Fail("expected an integer");
+        _pos += static_cast<size_t>(end - first);
+        return value;
+    }
+
+    std::string String() {
+        Expect('"');
+        std::string out;
+        for (;;) {
+            if (_pos >= _text.size()) Fail("unterminated string");
+            const char c = _text[_pos++];
+            if (c == '"') return out;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (_pos >= _text.size()) Fail("unterminated string");
+            const char e = _text[_pos++];
+            switch (e) {
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'a':
+                    out += '\a';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'u':
+                    AppendUtf8(out, CodePoint());
+                    break;
+                default:
+                    Fail("unknown escape in a string");
+            }
+        }
+    }
+
+    uint32_t CodePoint() {
+        const uint32_t unit = Hex4();
+        if (unit >= 0xDC00 && unit <= 0xDFFF) Fail("lone low surrogate");
+        if (unit < 0xD800 || unit > 0xDBFF) return unit;
+        if (!TryLiteral("\\u", false)) Fail("lone high surrogate");
+        const uint32_t low = Hex4();
+        if (low < 0xDC00 || low > 0xDFFF) Fail("lone high surrogate");
+        return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+    }
+
+    uint32_t Hex4() {
+        if (_pos + 4 > _text.size()) Fail("short \\u escape");
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = _text[_pos++];
+            v <<= 4;
+            if (c >= '0' && c <= '9') {
+                v |= static_cast<uint32_t>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                v |= static_cast<uint32_t>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                v |= static_cast<uint32_t>(c - 'A' + 10);
+            } else {
+                Fail("bad \\u escape");
+            }
+        }
+        return v;
+    }
+
+    static void AppendUtf8(std::string& out, uint32_t cp) {
+        const auto put = [&](uint32_t b) { out += static_cast<char>(b); };
+        if (cp < 0x80) {
+            put(cp);
+        } else if (cp < 0x800) {
+            put(0xC0 | (cp >> 6));
+            put(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            put(0xE0 | (cp >> 12));
+            put(0x80 | ((cp >> 6) & 0x3F));
+            put(0x80 | (cp & 0x3F));
+        } else {
+            put(0xF0 | (cp >> 18));
+            put(0x80 | ((cp >> 12) & 0x3F));
+            put(0x80 | ((cp >> 6) & 0x3F));
+            put(0x80 | (cp & 0x3F));
+        }
+    }
+
+    void SkipSpace() {
+        while (_pos < _text.size()) {
+            const char c = _text[_pos];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') break;
+            ++_pos;
+        }
+    }
+
+    bool Peek(char c) {
+        SkipSpace();
+        return _pos < _text.size() && _text[_pos] == c;
+    }
+
+    bool TryConsume(char c) {
+        if (!Peek(c)) return false;
+        ++_pos;
+        return true;
+    }
+
+    bool TryLiteral(const char* literal, bool skipSpace = true) {
+        if (skipSpace) SkipSpace();
+        const size_t n = std::strlen(literal);
+        if (_text.substr(_pos, n) != literal) return false;
+        _pos += n;
+        return true;
+    }
+
+    void Expect(char c) {
+        if (!TryConsume(c)) Fail(std::string("expected '") + c + "'");
+    }
+
+    [[noreturn]] void Fail(const std::string& what) {
+        throw SaveFormatError("save file, byte " + std::to_string(_pos) + ": " + what);
+    }
+
+    std::string_view _text;
+    size_t _pos = 0;
+    std::vector<TypeKind> _types;
+};
+
+}  // namespace
+
+SaveData SaveFileReader::Read(std::string_view text) {
+    return Parser(text).ParseFile();
+}
+
+}  // namespace qv
