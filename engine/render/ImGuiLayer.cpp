@@ -1,0 +1,65 @@
+#include <epoxy/gl.h>
+
+#include "engine/render/ImGuiLayer.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "engine/core/FileUtil.h"
+#include "engine/core/Log.h"
+#include "engine/render/Window.h"
+
+namespace qv::render {
+
+ImGuiLayer::~ImGuiLayer() {
+    Shutdown();
+}
+
+void ImGuiLayer::Init(Window& window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the player's working folder
+    io.LogFilename = nullptr;
+    if (file::Exists(kCjkFont)) {
+        ImFontConfig config;
+        config.FontNo = 0;
+        config.OversampleH = 1;  // keeps the 3,000-glyph atlas at 1024 x 1024
+        _font = io.Fonts->AddFontFromFileTTF(kCjkFont, kFontPixels, &config,
+                                             io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    }
+    _cjk = _font != nullptr;
+    if (!_font) {
+        Log::Warning(std::string("CJK font not found (") + kCjkFont + "): Chinese text will not show");
+        ImFontConfig config;
+        config.SizePixels = kFontPixels;
+        _font = io.Fonts->AddFontDefault(&config);
+    }
+    ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    _initialised = true;
+}
+
+void ImGuiLayer::Shutdown() {
+    if (!_initialised) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    _initialised = false;
+    _font = nullptr;
+}
+
+void ImGuiLayer::BeginFrame() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void ImGuiLayer::EndFrame() {
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace qv::render
