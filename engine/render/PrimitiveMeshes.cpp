@@ -150,17 +150,4 @@ MeshData Plane() {
     return m;
 }
 
-MeshData Disc(int segments) {
-    MeshData m;
-    const Vec3 n(0, 1, 0);
-    const uint32_t centre = m.AddVertex({0, 0, 0}, n, {0, 0});
-    const uint32_t first = static_cast<uint32_t>(m.vertices.size());
-    for (int i = 0; i <= segments; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
-        m.AddVertex(Ring(a, 1, 0), n, {1, 0});
-    }
-    for (int i = 0; i < segments; ++i) AddFacing(m, centre, first + i, first + i + 1);
-    return m;
-}
-
 }  // namespace qv::render::primitives

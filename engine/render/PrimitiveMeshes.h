@@ -14,8 +14,6 @@ MeshData Cylinder(int segments = 32);
 MeshData Cone(int segments = 32);
 MeshData Capsule(int segments = 32, int rings = 16);
 MeshData Plane();
-// A flat unit disc in x/z facing +y, its UV running from the centre (0) to the rim (1) in u.
-MeshData Disc(int segments = 32);
 
 }  // namespace primitives
 }  // namespace qv::render

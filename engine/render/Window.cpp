@@ -70,6 +70,10 @@ void Window::Swap() {
     if (_window) SDL_GL_SwapWindow(_window);
 }
 
+void Window::WaitForEvent(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 int Window::DisplayRefreshRate() const {
     SDL_DisplayMode mode;
     if (!_window || SDL_GetWindowDisplayMode(_window, &mode) != 0) return 0;

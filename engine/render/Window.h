@@ -40,6 +40,8 @@ class Window {
     void Swap();
     // Refresh rate of the display that shows the window, 0 when unknown.
     int DisplayRefreshRate() const;
+    // Sleeps until an event arrives or the time runs out (while there is nothing to draw).
+    static void WaitForEvent(int milliseconds);
 
   private:
     SDL_Window* _window = nullptr;

@@ -1,0 +1,86 @@
+#include "apps/quorvia/WindowedRun.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/render/FrameLimiter.h"
+#include "engine/render/GameView.h"
+
+namespace qv::app {
+namespace {
+
+// Frames to step at the fixed delta so that the simulated clock reaches the screenshot time.
+long ScreenshotFrames(const AppOptions& o) {
+    return std::max(1L, static_cast<long>(std::ceil(o.screenshotAt / o.fixedDt - 1e-9)));
+}
+
+int RunScreenshot(Engine& engine, render::GameView& view, const AppOptions& o) {
+    const long frames = ScreenshotFrames(o);
+    for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        if (!view.PumpEvents(engine)) return 0;
+        engine.Frame(o.fixedDt);
+    }
+    view.Render(engine);
+    std::string error;
+    if (!render::screenshot::WritePng(o.screenshot, view.Capture(), &error)) {
+        std::fprintf(stderr, "quorvia: cannot write the screenshot %s: %s\n", o.screenshot.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    std::printf("quorvia: screenshot of %.3f s written to %s\n", engine.GetClock().time,
+                o.screenshot.c_str());
+    return 0;
+}
+
+// Pace: the application's target frame rate, or the display's when it asks for "as fast as possible".
+int PaceFor(const render::Window& window) {
+    const int target = Application::TargetFrameRate();
+    if (target > 0) return target;
+    const int display = window.DisplayRefreshRate();
+    return display > 0 ? display : 60;
+}
+
+int RunInteractive(Engine& engine, render::GameView& view) {
+    render::FrameLimiter limiter;
+    while (!engine.QuitRequested()) {
+        if (!view.PumpEvents(engine)) break;
+        if (view.Minimised()) {
+            // Nothing to show: wait for the window to come back instead of spinning.
+            render::Window::WaitForEvent(100);
+            limiter.Reset();
+            continue;
+        }
+        limiter.SetRate(PaceFor(view.GetWindow()));
+        engine.Frame(limiter.Wait());
+        view.Render(engine);
+        view.Present();
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool WindowingAvailable() {
+    return render::Window::VideoAvailable();
+}
+
+int RunWindowed(Engine& engine, const AppOptions& options) {
+    Application::SetHeadless(false);
+    render::GameView view;
+    render::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    std::string error;
+    if (!view.Open(settings, &error)) {
+        std::fprintf(stderr, "quorvia: cannot open the game window: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.contentDir.empty()) view.SetContentRoot(options.contentDir);
+    // Closing the window ends the loop; the caller then sends the quit notification (the save).
+    return options.screenshot.empty() ? RunInteractive(engine, view) : RunScreenshot(engine, view, options);
+}
+
+}  // namespace qv::app

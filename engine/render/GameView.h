@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+
+namespace qv {
+class Engine;
+}
+
+namespace qv::render {
+
+class SceneRenderer;
+class ImGuiLayer;
+class TextureCache;
+struct RenderFrame;
+
+// The player's view of a running engine: the window, its events, the 3D pass and the UI drawn over it.
+class GameView {
+  public:
+    GameView();
+    ~GameView();
+    GameView(const GameView&) = delete;
+    GameView& operator=(const GameView&) = delete;
+
+    bool Open(const WindowSettings& settings, std::string* error);
+    Window& GetWindow() { return _window; }
+    // Folder that relative texture paths resolve against.
+    void SetContentRoot(const std::string& root);
+
+    // Handles the window's events: input goes to the engine's input state, minimise and focus loss
+    // pause the application, closing asks the engine to quit. False once the window was closed.
+    bool PumpEvents(Engine& engine);
+    bool Minimised() const { return _minimised; }
+    // Draws the engine's scenes and UI into the back buffer.
+    void Render(Engine& engine);
+    Image Capture() const;
+    void Present();
+
+  private:
+    void OnWindowEvent(Engine& engine, int event);
+    void UpdatePause(Engine& engine);
+
+    Window _window;
+    std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<ImGuiLayer> _imgui;
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<RenderFrame> _frame;
+    bool _minimised = false;
+    bool _focused = true;
+    bool _paused = false;
+    bool _closed = false;
+};
+
+}  // namespace qv::render
