@@ -1,0 +1,106 @@
+// Saving and restoring 1,000 saveable values: the whole SaveAll (capture, layout, write, flush, rename)
+// and the whole RestoreAll (read, parse, restore), plus the text layer alone.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench/AllocCounter.h"
+#include "engine/core/Application.h"
+#include "gameplay/data/IntVariable.h"
+#include "gameplay/data/SaveFileReader.h"
+#include "gameplay/data/SaveFileWriter.h"
+#include "gameplay/data/SaveManager.h"
+#include "gameplay/data/UniqueIntListVariable.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// 900 counters and 100 lists of 10 elements, with GUID-like keys.
+struct Fixture {
+    explicit Fixture(int count) {
+        dir = fs::temp_directory_path() / ("qv-save-bench-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        qv::Application::SetPersistentDataPath(dir.string());
+        std::vector<qv::Saveable<>*> list;
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<qv::Saveable<>> s;
+            if (i % 10 == 9) {
+                auto v = std::make_unique<qv::UniqueIntListVariable>();
+                v->RestoreState(qv::SaveState());
+                for (int k = 0; k < 10; ++k) v->AddElement(k * 7 + i);
+                s = std::move(v);
+            } else {
+                auto v = std::make_unique<qv::IntVariable>();
+                v->SetRuntimeValue(i * 7919);
+                s = std::move(v);
+            }
+            char guid[40];
+            std::snprintf(guid, sizeof guid, "%08x-4c1d-8e2f-%012d", i * 2654435761u, i);
+            s->SetGuid(guid);
+            list.push_back(s.get());
+            saveables.push_back(std::move(s));
+        }
+        manager.SetSaveables(std::move(list));
+        manager.OnEnable();
+    }
+    ~Fixture() { fs::remove_all(dir); }
+
+    fs::path dir;
+    std::vector<std::unique_ptr<qv::Saveable<>>> saveables;
+    qv::SaveManager manager;
+};
+
+void Report(benchmark::State& state, uint64_t allocsBefore, size_t bytes) {
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["bytes_written"] = static_cast<double>(bytes);
+    state.counters["allocs_per_op"] = static_cast<double>(qv::bench::Allocations() - allocsBefore) / n;
+}
+
+void BM_SaveAll(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    f.manager.SaveAll();  // first save sizes the record and the buffer
+    const uint64_t before = qv::bench::Allocations();
+    for (auto _ : state) {
+        if (!f.manager.SaveAll()) state.SkipWithError("save failed");
+    }
+    Report(state, before, f.manager.LastWritten().size());
+}
+BENCHMARK(BM_SaveAll)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreAll(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    f.manager.SaveAll();
+    const uint64_t before = qv::bench::Allocations();
+    for (auto _ : state) f.manager.RestoreAll();
+    Report(state, before, f.manager.LastWritten().size());
+}
+BENCHMARK(BM_RestoreAll)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutOnly(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    f.manager.SaveAll();
+    const std::string text = f.manager.LastWritten();
+    const qv::SaveData data = qv::SaveFileReader::Read(text);
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        qv::SaveFileWriter::Write(data, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_LayoutOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseOnly(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    f.manager.SaveAll();
+    const std::string text = f.manager.LastWritten();
+    for (auto _ : state) benchmark::DoNotOptimize(qv::SaveFileReader::Read(text).Saves.Size());
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
