@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/DefinitionAsset.h"
+#include "engine/core/EngineService.h"
+#include "engine/core/Prefab.h"
+
+namespace qv {
+
+struct PrefabDocument;
+
+// The running engine's loaded assets and prefabs (reached through Assets). Prefab documents may be
+// read from a loader thread, so they sit behind a mutex; assets and prefab objects are main-thread only.
+class AssetCache final : public EngineService {
+  public:
+    AssetCache();
+    ~AssetCache() override;
+
+    static AssetCache& Current();
+
+    DefinitionAsset* Load(std::string_view path);
+    DefinitionAsset* Find(const std::string& key) const;
+    void Adopt(std::unique_ptr<DefinitionAsset> asset);
+    std::vector<DefinitionAsset*> LoadAll(std::string_view folder, const std::type_info& type,
+                                          bool (*accepts)(DefinitionAsset*));
+    Prefab* LoadPrefab(std::string_view path);
+    // Parsed and checked prefab file; thread-safe.
+    std::shared_ptr<const PrefabDocument> PrefabDoc(const std::string& key);
+    void Clear();
+
+    // "data/Money" from "asset:data/Money.asset.json" and the like.
+    static std::string AssetKey(std::string_view path);
+    static std::string PrefabKey(std::string_view path);
+    static std::string AssetFile(const std::string& key);
+    static std::string PrefabFile(const std::string& key);
+
+  private:
+    std::map<std::string, std::unique_ptr<DefinitionAsset>, std::less<>> _assets;
+    std::vector<std::unique_ptr<DefinitionAsset>> _created;
+    std::map<std::string, std::unique_ptr<Prefab>, std::less<>> _prefabs;
+    std::mutex _docMutex;
+    std::map<std::string, std::shared_ptr<const PrefabDocument>, std::less<>> _docs;
+    std::vector<std::string> _loading;  // asset keys being loaded, for cycles
+};
+
+}  // namespace qv

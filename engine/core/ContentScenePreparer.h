@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/SceneManager.h"
+
+namespace qv {
+
+class AssetCache;
+
+// Scenes from scene files. Prepare (a background thread for asynchronous loads) reads and parses the file
+// and checks it against the registry without creating any engine object; Activate (the main thread)
+// builds the objects inactive, sets their fields, resolves references and then activates the roots.
+class ContentScenePreparer final : public ScenePreparer {
+  public:
+    explicit ContentScenePreparer(AssetCache& cache);
+    std::unique_ptr<PreparedScene> Prepare(const SceneEntry& entry) override;
+    void Activate(PreparedScene& prepared, Scene& scene) override;
+
+  private:
+    AssetCache& _cache;
+};
+
+}  // namespace qv

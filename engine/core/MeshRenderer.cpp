@@ -1,0 +1,20 @@
+#include "engine/core/MeshRenderer.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace qv {
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
+    b.Field("_shape", &MeshRenderer::_shape);
+    b.Field("_color", &MeshRenderer::_color);
+    b.Field("_texture", &MeshRenderer::_texture);
+    b.Field("_castShadows", &MeshRenderer::_castShadows);
+}
+
+}  // namespace qv
+
+QV_REGISTER_ENUM(qv::PrimitiveShape, {"Cube", qv::PrimitiveShape::Cube},
+                 {"Sphere", qv::PrimitiveShape::Sphere}, {"Cylinder", qv::PrimitiveShape::Cylinder},
+                 {"Cone", qv::PrimitiveShape::Cone}, {"Capsule", qv::PrimitiveShape::Capsule},
+                 {"Plane", qv::PrimitiveShape::Plane})
+QV_REGISTER_COMPONENT(qv::MeshRenderer)

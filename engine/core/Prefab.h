@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/MathUtil.h"
+
+namespace qv {
+
+class GameObject;
+class Transform;
+struct PrefabDocument;
+
+// A template object tree from content/<path>.prefab.json, loaded once per run and shared. Each
+// instantiation builds a fresh tree whose internal references point into the new tree, places it, and
+// runs OnCreate/OnEnable at once (when the template's root is active).
+class Prefab {
+  public:
+    explicit Prefab(std::shared_ptr<const PrefabDocument> document);
+    ~Prefab();
+
+    const std::string& Path() const;
+    // Whether the template's root has a component of the given registered type (or a subclass of it).
+    bool RootHas(const std::type_info& componentType) const;
+
+    // Keeps the template's local placement under parent (at the root of the active scene when null).
+    GameObject* Instantiate(Transform* parent = nullptr) const;
+    // At a world position and rotation.
+    GameObject* Instantiate(const Vec3& position, const Quat& rotation, Transform* parent = nullptr) const;
+
+    const PrefabDocument& Document() const { return *_document; }
+
+  private:
+    std::shared_ptr<const PrefabDocument> _document;
+};
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#include "tests/engine/content/Fixtures.h"
+
+namespace qv::test {
+
+void Layout::Reflect(TypeBuilder<Layout>& b) {
+    b.Field("rows", &Layout::rows);
+    b.Field("columns", &Layout::columns);
+    b.Field("height", &Layout::height);
+}
+
+void Gauge::Reflect(TypeBuilder<Gauge>& b) {
+    b.Field("_initial", &Gauge::_initial);
+    b.Field("_guid", &Gauge::_guid).Required();
+    b.Field("_next", &Gauge::_next);
+}
+
+void FancyGauge::Reflect(TypeBuilder<FancyGauge>& b) {
+    b.Base<Gauge>();
+    b.Field("_shine", &FancyGauge::_shine);
+}
+
+void Probe::Reflect(TypeBuilder<Probe>& b) {
+    b.Field("_flag", &Probe::_flag);
+    b.Field("_count", &Probe::_count);
+    b.Field("_big", &Probe::_big);
+    b.Field("_speed", &Probe::_speed);
+    b.Field("_precise", &Probe::_precise);
+    b.Field("_title", &Probe::_title);
+    b.Field("_size", &Probe::_size);
+    b.Field("_offset", &Probe::_offset);
+    b.Field("_tint", &Probe::_tint);
+    b.Field("_turn", &Probe::_turn);
+    b.Field("_mood", &Probe::_mood);
+    b.Field("_gauge", &Probe::_gauge);
+    b.Field("_gauges", &Probe::_gauges);
+    b.Field("_other", &Probe::_other);
+    b.Field("_otherRef", &Probe::_otherRef);
+    b.Field("_partner", &Probe::_partner);
+    b.Field("_partnerRef", &Probe::_partnerRef);
+    b.Field("_anchor", &Probe::_anchor);
+    b.Field("_prefab", &Probe::_prefab);
+    b.Field("_probePrefab", &Probe::_probePrefab);
+    b.Field("_layout", &Probe::_layout);
+    b.Field("_layouts", &Probe::_layouts);
+    b.Field("_numbers", &Probe::_numbers);
+    b.Field("_onDone", &Probe::_onDone);
+}
+
+void Probe::OnCreate() {
+    sawPartnerAtCreate = _partner != nullptr && _partner->gameObject() != nullptr;
+}
+
+}  // namespace qv::test
+
+QV_REGISTER_ENUM(qv::test::Mood, {"Calm", qv::test::Mood::Calm}, {"Angry", qv::test::Mood::Angry})
+QV_REGISTER_STRUCT(qv::test::Layout)
+QV_REGISTER_ASSET(qv::test::Gauge)
+QV_REGISTER_ASSET(qv::test::FancyGauge)
+QV_REGISTER_COMPONENT(qv::test::Probe)
+QV_REGISTER_METHOD(qv::test::Probe, Poke)
+QV_REGISTER_METHOD(qv::test::Probe, AddAmount)
+QV_REGISTER_METHOD(qv::test::Probe, SetLabel)
+QV_REGISTER_METHOD(qv::test::Probe, Aim)
+QV_REGISTER_METHOD(qv::test::Probe, UseGauge)
