@@ -4,8 +4,16 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace qv {
+
+void FollowCamera::Reflect(TypeBuilder<FollowCamera>& b) {
+    b.Field("_target", &FollowCamera::_target);
+    b.Field("_offset", &FollowCamera::_offset);
+    b.Field("_smoothTime", &FollowCamera::_smoothTime);
+    b.Field("_lookAtTarget", &FollowCamera::_lookAtTarget);
+}
 
 void FollowCamera::OnStart() {
     SnapToTarget();
@@ -35,3 +43,5 @@ void FollowCamera::Place(const Vec3& position) {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::FollowCamera)

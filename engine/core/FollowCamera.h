@@ -5,11 +5,15 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // Keeps its object (usually the camera) at a fixed offset from a target and looking at it, easing
 // towards the target with a smoothing time. Moves after every other update of the frame.
 class FollowCamera : public Component {
   public:
     const char* TypeName() const override { return "FollowCamera"; }
+    static void Reflect(TypeBuilder<FollowCamera>& b);
 
     Transform* Target() const { return _target.get(); }
     void SetTarget(Transform* target) { _target.Reset(target); }

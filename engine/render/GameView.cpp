@@ -6,8 +6,10 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/SceneCollector.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -17,6 +19,7 @@ GameView::GameView() = default;
 
 GameView::~GameView() {
     // GL objects go before their context.
+    _collector.reset();
     _textures.reset();
     _scene.reset();
     _imgui.reset();
@@ -35,7 +38,9 @@ bool GameView::Open(const WindowSettings& settings, std::string* error) {
     _imgui = std::make_unique<ImGuiLayer>();
     _imgui->Init(_window);
     _textures = std::make_unique<TextureCache>();
+    _collector = std::make_unique<SceneCollector>(*_textures);
     _frame = std::make_unique<RenderFrame>();
+    Screen::SetSize(_window.PixelWidth(), _window.PixelHeight());
     return true;
 }
 
@@ -59,6 +64,9 @@ bool GameView::PumpEvents(Engine& engine) {
                 break;
         }
     }
+    _window.UpdateSize();
+    if (_window.PixelWidth() > 0 && _window.PixelHeight() > 0)
+        Screen::SetSize(_window.PixelWidth(), _window.PixelHeight());
     if (_closed) engine.RequestQuit();
     return !_closed;
 }
@@ -97,8 +105,7 @@ void GameView::UpdatePause(Engine& engine) {
 }
 
 void GameView::Render(Engine& engine) {
-    (void)engine;
-    _window.UpdateSize();
+    _collector->Collect(engine, *_frame);
     _scene->Draw(*_frame, _window.PixelWidth(), _window.PixelHeight());
     _imgui->BeginFrame();
     _imgui->EndFrame();

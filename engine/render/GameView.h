@@ -14,6 +14,7 @@ namespace qv::render {
 class SceneRenderer;
 class ImGuiLayer;
 class TextureCache;
+class SceneCollector;
 struct RenderFrame;
 
 // The player's view of a running engine: the window, its events, the 3D pass and the UI drawn over it.
@@ -30,7 +31,8 @@ class GameView {
     void SetContentRoot(const std::string& root);
 
     // Handles the window's events: input goes to the engine's input state, minimise and focus loss
-    // pause the application, closing asks the engine to quit. False once the window was closed.
+    // pause the application, closing asks the engine to quit. Sets the engine's screen size to the
+    // window's pixels. False once the window was closed.
     bool PumpEvents(Engine& engine);
     bool Minimised() const { return _minimised; }
     // Draws the engine's scenes and UI into the back buffer.
@@ -46,6 +48,7 @@ class GameView {
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<ImGuiLayer> _imgui;
     std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<SceneCollector> _collector;
     std::unique_ptr<RenderFrame> _frame;
     bool _minimised = false;
     bool _focused = true;
