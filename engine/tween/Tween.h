@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/core/InplaceFunction.h"
+#include "engine/core/MathUtil.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenTypes.h"
+
+namespace qv {
+
+class Object;
+class Transform;
+
+// The tweening library's front: every motion of the game starts here. Each call starts a tween at once
+// (it first advances in the next frame's tweens phase) and returns its handle for chained settings.
+// Defaults: the library's default ease (out-quad unless SetDefaultEase changed it), no delay, one cycle,
+// scaled time, auto-kill on. Transform tweens take their start values when they start (after any
+// delay) and have their transform as target; a null transform is logged and gives a null handle.
+class Tween {
+  public:
+    static TweenHandle Move(Transform* transform, const Vec3& end, float duration);
+    static TweenHandle LocalMove(Transform* transform, const Vec3& end, float duration);
+    // End orientation as Euler angles in degrees.
+    static TweenHandle Rotate(Transform* transform, const Vec3& endEuler, float duration,
+                              RotateMode mode = RotateMode::Fast);
+    static TweenHandle LocalRotate(Transform* transform, const Vec3& endEuler, float duration,
+                                   RotateMode mode = RotateMode::Fast);
+    // Local scale.
+    static TweenHandle Scale(Transform* transform, const Vec3& end, float duration);
+    static TweenHandle Scale(Transform* transform, float end, float duration);
+    // A straight line to end while hopping numJumps times, each hop jumpPower high (a parabola per hop).
+    static TweenHandle Jump(Transform* transform, const Vec3& end, float jumpPower, int numJumps,
+                            float duration);
+    static TweenHandle LocalJump(Transform* transform, const Vec3& end, float jumpPower, int numJumps,
+                                 float duration);
+    // Swings around the current value by punch, vibrato x duration times, dying out; elasticity in [0, 1]
+    // scales the swings back past the start. Ends exactly where it started.
+    static TweenHandle PunchScale(Transform* transform, const Vec3& punch, float duration, int vibrato = 10,
+                                  float elasticity = 1.f);
+    static TweenHandle PunchPosition(Transform* transform, const Vec3& punch, float duration,
+                                     int vibrato = 10, float elasticity = 1.f);
+    // Jitters around the current value within strength per axis, vibrato x duration points; randomness
+    // (degrees, 0 to 180) turns each swing off the back-and-forth line; fullRandomness picks every point
+    // at random instead. Ends exactly where it started. Seeded from qv::Random.
+    static TweenHandle ShakeScale(Transform* transform, const Vec3& strength, float duration,
+                                  int vibrato = 10, float randomness = 90.f, bool fadeOut = true,
+                                  bool fullRandomness = false);
+    static TweenHandle ShakePosition(Transform* transform, const Vec3& strength, float duration,
+                                     int vibrato = 10, float randomness = 90.f, bool fadeOut = true,
+                                     bool fullRandomness = false);
+    // A plain value from `from` to `to`; onValue receives the current value on every update
+    // (ints rounded to the nearest).
+    static TweenHandle To(int from, int to, float duration, InplaceFunction<void(int)> onValue);
+    static TweenHandle To(float from, float to, float duration, InplaceFunction<void(float)> onValue);
+    // Calls back after delay seconds (of scaled time, or real time with ignoreTimeScale).
+    static TweenHandle DelayedCall(float delay, InplaceFunction<void()> callback,
+                                   bool ignoreTimeScale = false);
+    // An empty sequence, playing; fill it in the same frame.
+    static Sequence CreateSequence();
+
+    // Per target (the transform of a transform tween, or what SetTarget gave). Return how many tweens
+    // they reached. Safe inside tween callbacks.
+    static int CompleteAll(const Object* target, bool withCallbacks = false);
+    static int KillAll(const Object* target, bool complete = false);
+    static int PauseAll(const Object* target);
+    static int PlayAll(const Object* target);
+
+    static void SetDefaultEase(Ease ease, float overshoot = kDefaultEaseParam);
+    static Ease DefaultEase();
+};
+
+}  // namespace qv

@@ -1,0 +1,412 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace qv {
+namespace {
+TweenManager* g_current = nullptr;
+}  // namespace
+
+using namespace tweenflag;
+
+// Callbacks may run while this lives; slots killed meanwhile are released when the outermost scope ends,
+// so no callback's storage is destroyed while it runs and no slot is reused under a running loop.
+struct TweenManager::BusyScope {
+    TweenManager& m;
+    explicit BusyScope(TweenManager& manager) : m(manager) { ++m._busy; }
+    ~BusyScope() {
+        if (--m._busy == 0) m.FlushDead();
+    }
+};
+
+TweenManager::TweenManager() {
+    g_current = this;
+}
+
+TweenManager::~TweenManager() {
+    if (g_current == this) g_current = nullptr;
+}
+
+TweenManager& TweenManager::Get() {
+    if (g_current) return *g_current;
+    return Engine::Instance().Service<TweenManager>();
+}
+
+TweenManager* TweenManager::Current() {
+    return g_current;
+}
+
+void TweenManager::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::Tweens) Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+}
+
+uint32_t TweenManager::Frame() const {
+    return Engine::HasInstance() ? static_cast<uint32_t>(Time::FrameCount()) : 0;
+}
+
+void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+    {
+        BusyScope busy(*this);
+        ++_iterating;
+        const uint32_t frame = Frame();
+        const size_t count = _active.size();  // tweens created meanwhile wait for the next frame
+        for (size_t i = 0; i < count; ++i) {
+            TweenSlot& t = At(_active[i]);
+            if ((t.flags & (kAlive | kPlaying | kNested | kCompleted)) != (kAlive | kPlaying)) continue;
+            if (t.startFrame == frame) continue;
+            Advance(t, (t.flags & kUnscaled) ? unscaledDelta : scaledDelta);
+        }
+        --_iterating;
+    }
+    if (_activeDirty) Compact();
+}
+
+// ---- pool ----
+
+void TweenManager::AddBlock() {
+    auto block = std::make_unique<TweenSlot[]>(kBlockSize);
+    const uint32_t base = _slotCount;
+    for (uint32_t i = 0; i < kBlockSize; ++i) block[i].index = base + i;
+    _blocks.push_back(std::move(block));
+    _slotCount += kBlockSize;
+    _free.reserve(_slotCount);
+    _retired.reserve(_slotCount);
+    _dead.reserve(_slotCount);
+    _active.reserve(_slotCount);
+    for (uint32_t i = kBlockSize; i-- > 0;) _free.push_back(base + i);  // lowest index first
+}
+
+void TweenManager::Reserve(size_t slots) {
+    while (_slotCount < slots) AddBlock();
+}
+
+TweenSlot& TweenManager::Allocate(TweenKind kind) {
+    if (_free.empty() && !_retired.empty() && _iterating == 0) Compact();
+    if (_free.empty()) AddBlock();
+    const uint32_t index = _free.back();
+    _free.pop_back();
+    TweenSlot& t = At(index);
+    t.kind = kind;
+    t.flags = kAlive | kPlaying | kAutoKill | kListed;
+    t.ease = kind == TweenKind::Sequence ? Ease::Linear : _defaultEase;
+    t.easeOvershoot = kind == TweenKind::Sequence ? kDefaultEaseParam : _defaultOvershoot;
+    t.startFrame = Frame();
+    _active.push_back(index);
+    return t;
+}
+
+TweenSlot* TweenManager::AllocateOnTransform(TweenKind kind, Transform* transform, const char* what) {
+    if (!transform) {
+        Log::Error(std::string("Tween: ") + what + " needs a transform, got none");
+        return nullptr;
+    }
+    TweenSlot& t = Allocate(kind);
+    t.transform = transform->Id();
+    t.target = transform->Id();
+    return &t;
+}
+
+void TweenManager::KillSlot(TweenSlot& t) {
+    if (!(t.flags & kAlive)) return;
+    t.flags &= static_cast<uint16_t>(~(kAlive | kPlaying));
+    if (++t.generation == 0) t.generation = 1;
+    for (uint32_t c = t.firstChild; c != kNoSlot; c = At(c).next) KillSlot(At(c));
+    if (t.flags & kNested) return;  // released with its sequence
+    if (t.flags & kListed) _activeDirty = true;
+    _dead.push_back(t.index);
+    if (_busy == 0) FlushDead();
+}
+
+void TweenManager::ReleaseSlot(TweenSlot& t) {
+    for (uint32_t c = t.firstChild; c != kNoSlot;) {
+        TweenSlot& child = At(c);
+        c = child.next;
+        ReleaseSlot(child);
+    }
+    const uint16_t listed = t.flags & kListed;
+    const uint32_t index = t.index;
+    const uint32_t generation = t.generation;
+    t = TweenSlot{};
+    t.index = index;
+    t.generation = generation;
+    t.flags = listed;
+    (listed ? _retired : _free).push_back(index);
+}
+
+void TweenManager::FlushDead() {
+    // Releasing runs capture destructors, which could in theory kill more: stay busy, loop until empty.
+    ++_busy;
+    while (!_dead.empty()) {
+        const uint32_t index = _dead.back();
+        _dead.pop_back();
+        ReleaseSlot(At(index));
+    }
+    --_busy;
+}
+
+void TweenManager::Compact() {
+    size_t w = 0;
+    for (size_t r = 0; r < _active.size(); ++r) {
+        TweenSlot& t = At(_active[r]);
+        if ((t.flags & kAlive) && !(t.flags & kNested)) {
+            _active[w++] = _active[r];
+        } else {
+            t.flags &= static_cast<uint16_t>(~kListed);
+        }
+    }
+    _active.resize(w);
+    _free.insert(_free.end(), _retired.rbegin(), _retired.rend());
+    _retired.clear();
+    _activeDirty = false;
+}
+
+size_t TweenManager::ActiveCount() const {
+    size_t n = 0;
+    for (uint32_t i : _active) {
+        const TweenSlot& t = At(i);
+        if ((t.flags & kAlive) && !(t.flags & kNested)) ++n;
+    }
+    return n;
+}
+
+TweenSlot* TweenManager::Resolve(TweenHandle h) {
+    if (h._generation == 0 || h._index >= _slotCount) return nullptr;
+    TweenSlot& t = At(h._index);
+    return (t.generation == h._generation && (t.flags & kAlive)) ? &t : nullptr;
+}
+
+const TweenSlot* TweenManager::Resolve(TweenHandle h) const {
+    return const_cast<TweenManager*>(this)->Resolve(h);
+}
+
+// ---- creation ----
+
+TweenHandle TweenManager::CreateFloat(float from, float to, float duration,
+                                      InplaceFunction<void(float)> onValue) {
+    TweenSlot& t = Allocate(TweenKind::Float);
+    t.fromValue = from;
+    t.toValue = to;
+    t.duration = std::max(0.f, duration);
+    t.onFloat = std::move(onValue);
+    return HandleOf(t);
+}
+
+TweenHandle TweenManager::CreateInt(int from, int to, float duration, InplaceFunction<void(int)> onValue) {
+    TweenSlot& t = Allocate(TweenKind::Int);
+    t.fromInt = from;
+    t.toInt = to;
+    t.duration = std::max(0.f, duration);
+    t.onInt = std::move(onValue);
+    return HandleOf(t);
+}
+
+TweenHandle TweenManager::CreateVector(Transform* transform, TweenProperty property, const Vec3& end,
+                                       float duration) {
+    TweenSlot* t = AllocateOnTransform(TweenKind::Vector, transform, "a move or scale");
+    if (!t) return {};
+    t->property = property;
+    t->end = end;
+    t->duration = std::max(0.f, duration);
+    return HandleOf(*t);
+}
+
+TweenHandle TweenManager::CreateRotation(Transform* transform, bool local, const Vec3& endEuler,
+                                         float duration, RotateMode mode) {
+    TweenSlot* t = AllocateOnTransform(TweenKind::Rotation, transform, "a rotation");
+    if (!t) return {};
+    t->property = local ? TweenProperty::LocalRotation : TweenProperty::Rotation;
+    t->end = endEuler;
+    t->rotateMode = mode;
+    t->duration = std::max(0.f, duration);
+    return HandleOf(*t);
+}
+
+TweenHandle TweenManager::CreateJump(Transform* transform, bool local, const Vec3& end, float jumpPower,
+                                     int numJumps, float duration) {
+    TweenSlot* t = AllocateOnTransform(TweenKind::Jump, transform, "a jump");
+    if (!t) return {};
+    t->property = local ? TweenProperty::LocalPosition : TweenProperty::Position;
+    t->end = end;
+    t->power = jumpPower;
+    t->count = std::max(1, numJumps);
+    t->duration = std::max(0.f, duration);
+    return HandleOf(*t);
+}
+
+TweenHandle TweenManager::CreatePunch(Transform* transform, TweenProperty property, const Vec3& punch,
+                                      float duration, int vibrato, float elasticity) {
+    TweenSlot* t = AllocateOnTransform(TweenKind::Punch, transform, "a punch");
+    if (!t) return {};
+    t->property = property;
+    t->end = punch;
+    t->count = std::max(1, vibrato);
+    t->power = std::clamp(elasticity, 0.f, 1.f);
+    t->duration = std::max(0.f, duration);
+    return HandleOf(*t);
+}
+
+TweenHandle TweenManager::CreateShake(Transform* transform, TweenProperty property, const Vec3& strength,
+                                      float duration, int vibrato, float randomness, bool fadeOut,
+                                      bool fullRandomness) {
+    TweenSlot* t = AllocateOnTransform(TweenKind::Shake, transform, "a shake");
+    if (!t) return {};
+    t->property = property;
+    t->end = strength;
+    t->count = std::max(1, vibrato);
+    t->power = std::clamp(randomness, 0.f, 180.f);
+    t->seed = static_cast<uint32_t>(Random::Engine()());
+    if (fadeOut) t->flags |= kFadeOut;
+    if (fullRandomness) t->flags |= kFullRandom;
+    t->duration = std::max(0.f, duration);
+    return HandleOf(*t);
+}
+
+TweenHandle TweenManager::CreateDelayedCall(float delay, InplaceFunction<void()> callback, bool unscaled) {
+    TweenSlot& t = Allocate(TweenKind::Delay);
+    t.duration = std::max(0.f, delay);
+    t.ease = Ease::Linear;
+    t.onComplete = std::move(callback);
+    if (unscaled) t.flags |= kUnscaled;
+    return HandleOf(t);
+}
+
+Sequence TweenManager::CreateSequence() {
+    TweenSlot& t = Allocate(TweenKind::Sequence);
+    return Sequence(t.index, t.generation);
+}
+
+// ---- control ----
+
+void TweenManager::Play(TweenHandle h) {
+    TweenSlot* t = Resolve(h);
+    if (t && !(t->flags & (kNested | kCompleted))) t->flags |= kPlaying;
+}
+
+void TweenManager::Pause(TweenHandle h) {
+    TweenSlot* t = Resolve(h);
+    if (t && !(t->flags & kNested)) t->flags &= static_cast<uint16_t>(~kPlaying);
+}
+
+void TweenManager::Restart(TweenHandle h, bool includeDelay) {
+    BusyScope busy(*this);
+    TweenSlot* t = Resolve(h);
+    if (!t || (t->flags & kNested)) return;
+    ++t->epoch;
+    t->flags = static_cast<uint16_t>((t->flags | kPlaying) & ~kCompleted);
+    t->startFrame = Frame();
+    if (t->flags & kStarted) {
+        if (t->kind == TweenKind::Sequence) {
+            Rewind(*t);
+            t->lastLoop = 0;
+        } else {
+            RenderLeaf(*t, t->delay);  // back to the start values
+        }
+    }
+    t->time = includeDelay ? 0.0 : t->delay;
+}
+
+bool TweenManager::Complete(TweenHandle h, bool withCallbacks) {
+    BusyScope busy(*this);
+    TweenSlot* t = Resolve(h);
+    if (!t || (t->flags & (kNested | kCompleted)) || t->loops == kInfiniteLoops) return false;
+    // Marked complete first, so that a Complete reached again from its own callbacks does nothing.
+    t->flags = static_cast<uint16_t>((t->flags | kCompleted) & ~kPlaying);
+    const uint32_t epoch = ++t->epoch;
+    if (t->kind == TweenKind::Sequence && !(t->flags & kStarted)) Layout(*t);
+    t->time = static_cast<double>(t->delay) + static_cast<double>(t->duration) * t->loops;
+    Render(*t, t->time, withCallbacks);
+    if (!(t->flags & kAlive) || t->epoch != epoch) return true;
+    if (withCallbacks && t->onUpdate) {
+        t->onUpdate();
+        if (!(t->flags & kAlive) || t->epoch != epoch) return true;
+    }
+    Finish(*t, withCallbacks);
+    return true;
+}
+
+void TweenManager::Kill(TweenHandle h, bool complete) {
+    BusyScope busy(*this);
+    TweenSlot* t = Resolve(h);
+    if (!t) return;
+    if (complete && !(t->flags & kNested)) {
+        Complete(h, true);
+        t = Resolve(h);
+        if (!t) return;
+    }
+    KillSlot(*t);
+}
+
+// ---- per target ----
+
+int TweenManager::CompleteAll(ObjectId target, bool withCallbacks) {
+    if (target.IsNull()) return 0;
+    BusyScope busy(*this);
+    ++_iterating;
+    int n = 0;
+    const size_t count = _active.size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenSlot& t = At(_active[i]);
+        if (!(t.flags & kAlive) || (t.flags & kNested) || t.target != target) continue;
+        if (Complete(HandleOf(t), withCallbacks)) ++n;
+    }
+    --_iterating;
+    return n;
+}
+
+int TweenManager::KillAll(ObjectId target, bool complete) {
+    if (target.IsNull()) return 0;
+    BusyScope busy(*this);
+    ++_iterating;
+    int n = 0;
+    const size_t count = _active.size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenSlot& t = At(_active[i]);
+        if (!(t.flags & kAlive) || (t.flags & kNested)) continue;
+        if (t.target == target) {
+            Kill(HandleOf(t), complete);
+            ++n;
+        } else if (t.kind == TweenKind::Sequence) {
+            n += KillNested(t, target);
+        }
+    }
+    --_iterating;
+    return n;
+}
+
+int TweenManager::PauseAll(ObjectId target) {
+    int n = 0;
+    for (uint32_t i : _active) {
+        TweenSlot& t = At(i);
+        if (!(t.flags & kAlive) || (t.flags & kNested) || t.target != target || target.IsNull()) continue;
+        t.flags &= static_cast<uint16_t>(~kPlaying);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::PlayAll(ObjectId target) {
+    int n = 0;
+    for (uint32_t i : _active) {
+        TweenSlot& t = At(i);
+        if (!(t.flags & kAlive) || (t.flags & (kNested | kCompleted)) || t.target != target ||
+            target.IsNull())
+            continue;
+        t.flags |= kPlaying;
+        ++n;
+    }
+    return n;
+}
+
+void TweenManager::SetDefaultEase(Ease ease, float overshoot) {
+    _defaultEase = ease;
+    _defaultOvershoot = overshoot;
+}
+
+}  // namespace qv
