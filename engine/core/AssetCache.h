@@ -32,6 +32,8 @@ class AssetCache final : public EngineService {
     Prefab* LoadPrefab(std::string_view path);
     // Parsed and checked prefab file; thread-safe.
     std::shared_ptr<const PrefabDocument> PrefabDoc(const std::string& key);
+    // Whether this thread is checking that prefab file right now (a prefab naming itself).
+    static bool IsCheckingPrefab(const std::string& key);
     void Clear();
 
     // "data/Money" from "asset:data/Money.asset.json" and the like.
@@ -41,12 +43,18 @@ class AssetCache final : public EngineService {
     static std::string PrefabFile(const std::string& key);
 
   private:
+    void LoadOne(const std::string& key);
+    std::shared_ptr<const PrefabDocument> ReadPrefab(const std::string& key);
+
     std::map<std::string, std::unique_ptr<DefinitionAsset>, std::less<>> _assets;
     std::vector<std::unique_ptr<DefinitionAsset>> _created;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> _prefabs;
     std::mutex _docMutex;
     std::map<std::string, std::shared_ptr<const PrefabDocument>, std::less<>> _docs;
-    std::vector<std::string> _loading;  // asset keys being loaded, for cycles
+    // Assets loaded by the outermost Load in progress: enabled together when it succeeds, all dropped
+    // when it fails, so that no asset keeps a pointer to one that failed.
+    std::vector<std::string> _session;
+    int _loadDepth = 0;
 };
 
 }  // namespace qv

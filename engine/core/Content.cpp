@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/AssetCache.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/ContentScenePreparer.h"
 #include "engine/core/Engine.h"
 
@@ -21,6 +22,18 @@ class ContentService final : public EngineService {
     }
     std::unique_ptr<ContentScenePreparer> preparer;
 };
+
+// "scenes/Town.scene.json" -> "Town".
+std::string SceneNameOf(const std::string& path) {
+    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    for (std::string_view suffix : {".scene.json", ".json"}) {
+        if (name.ends_with(suffix)) {
+            name.resize(name.size() - suffix.size());
+            break;
+        }
+    }
+    return name;
+}
 
 }  // namespace
 
@@ -55,8 +68,42 @@ void Content::Setup() {
     Engine::Instance().Scenes().SetBuildList(ReadBuildList());
 }
 
-std::vector<SceneEntry> Content::ReadBuildList(std::string_view) {
-    return {};
+std::vector<SceneEntry> Content::ReadBuildList(std::string_view file) {
+    const std::string name(file);
+    const Json j = ReadContentJson(name, PathOf(name));
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        throw ContentError(name, "", "scenes", "a build list holds {\"scenes\": [...]}");
+    for (const auto& [k, v] : j.items())
+        if (k != "scenes") throw ContentError(name, "", k, "unknown key of a build list");
+    std::vector<SceneEntry> entries;
+    const Json& scenes = j["scenes"];
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const Json& s = scenes[i];
+        const std::string at = "scenes[" + std::to_string(i) + "]";
+        SceneEntry e;
+        if (s.is_string()) {
+            e.path = s.get<std::string>();
+        } else if (s.is_object() && s.contains("path") && s["path"].is_string()) {
+            e.path = s["path"].get<std::string>();
+            for (const auto& [k, v] : s.items()) {
+                if (k == "name" && v.is_string()) {
+                    e.name = v.get<std::string>();
+                } else if (k != "path") {
+                    throw ContentError(name, at, k, "unknown key of a build list entry (name, path)");
+                }
+            }
+        } else {
+            throw ContentError(name, at, "path", "expects a scene path or {name, path}");
+        }
+        if (!ContentFileExists(e.path))
+            throw ContentError(name, at, "path", "scene file '" + e.path + "' not found");
+        if (e.name.empty()) e.name = SceneNameOf(e.path);
+        for (const SceneEntry& other : entries)
+            if (other.name == e.name)
+                throw ContentError(name, at, "name", "duplicate scene name '" + e.name + "'");
+        entries.push_back(std::move(e));
+    }
+    return entries;
 }
 
 }  // namespace qv

@@ -91,7 +91,15 @@ void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperati
     if (entry->build || !_preparer) {
         p.prepared = std::make_unique<BuiltScene>();
     } else if (sync) {
-        p.prepared = _preparer->Prepare(*entry);
+        // Bad scene content fails the load with one error and leaves the current scene in place.
+        try {
+            p.prepared = _preparer->Prepare(*entry);
+        } catch (const std::exception& e) {
+            Log::Error("Scene '" + entry->name + "' failed to load: " + e.what());
+            p.op->_error = e.what();
+            p.op->_done = true;
+            return;
+        }
     } else {
         ScenePreparer* preparer = _preparer;
         SceneEntry copy = *entry;

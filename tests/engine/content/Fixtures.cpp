@@ -19,6 +19,10 @@ void FancyGauge::Reflect(TypeBuilder<FancyGauge>& b) {
     b.Field("_shine", &FancyGauge::_shine);
 }
 
+void Palette::Reflect(TypeBuilder<Palette>& b) {
+    b.Field("_colors", &Palette::_colors);
+}
+
 void Probe::Reflect(TypeBuilder<Probe>& b) {
     b.Field("_flag", &Probe::_flag);
     b.Field("_count", &Probe::_count);
@@ -32,6 +36,7 @@ void Probe::Reflect(TypeBuilder<Probe>& b) {
     b.Field("_turn", &Probe::_turn);
     b.Field("_mood", &Probe::_mood);
     b.Field("_gauge", &Probe::_gauge);
+    b.Field("_fancy", &Probe::_fancy);
     b.Field("_gauges", &Probe::_gauges);
     b.Field("_other", &Probe::_other);
     b.Field("_otherRef", &Probe::_otherRef);
@@ -56,6 +61,7 @@ QV_REGISTER_ENUM(qv::test::Mood, {"Calm", qv::test::Mood::Calm}, {"Angry", qv::t
 QV_REGISTER_STRUCT(qv::test::Layout)
 QV_REGISTER_ASSET(qv::test::Gauge)
 QV_REGISTER_ASSET(qv::test::FancyGauge)
+QV_REGISTER_ASSET(qv::test::Palette)
 QV_REGISTER_COMPONENT(qv::test::Probe)
 QV_REGISTER_METHOD(qv::test::Probe, Poke)
 QV_REGISTER_METHOD(qv::test::Probe, AddAmount)

@@ -19,9 +19,13 @@ struct Layout {
 class Gauge : public DefinitionAsset {
   public:
     static void Reflect(TypeBuilder<Gauge>& b);
-    void OnEnable() override { ++enableCount; }
+    void OnEnable() override {
+        ++enableCount;
+        nextConfiguredAtEnable = _next && !_next->_guid.empty();
+    }
 
     int enableCount = 0;
+    bool nextConfiguredAtEnable = false;
     int32_t runtime = 0;  // run-time state: never in files
     int32_t _initial = 0;
     std::string _guid;
@@ -33,6 +37,12 @@ class FancyGauge : public Gauge {
   public:
     static void Reflect(TypeBuilder<FancyGauge>& b);
     float _shine = 0;
+};
+
+class Palette : public DefinitionAsset {
+  public:
+    static void Reflect(TypeBuilder<Palette>& b);
+    std::vector<Vec4> _colors;
 };
 
 class Probe : public Component {
@@ -67,6 +77,7 @@ class Probe : public Component {
     Quat _turn{1, 0, 0, 0};
     Mood _mood = Mood::Calm;
     Gauge* _gauge = nullptr;
+    FancyGauge* _fancy = nullptr;
     std::vector<Gauge*> _gauges;
     GameObject* _other = nullptr;
     Ref<GameObject> _otherRef;
