@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace qv {
+
+class BoxCollider final : public Collider {
+  public:
+    const char* TypeName() const override { return "BoxCollider"; }
+    ColliderShape Shape() const override;
+
+    Vec3 Size() const { return _size; }
+    void SetSize(const Vec3& size);
+
+  private:
+    Vec3 _size{1.f};
+};
+
+}  // namespace qv
