@@ -1,0 +1,25 @@
+#include "engine/input/RealtimeInput.h"
+
+#include "engine/input/InputState.h"
+
+namespace qv {
+
+void RealtimeInput::PushPointer(PointerAction action, float x, float y) {
+    _queue.push_back(InputEvent::Pointer(action, Vec2(x, y)));
+}
+
+void RealtimeInput::PushKey(Key key, bool down) {
+    if (key != Key::None) _queue.push_back(InputEvent::KeyChange(key, down));
+}
+
+void RealtimeInput::PushText(std::string_view utf8) {
+    if (!utf8.empty()) _queue.push_back(InputEvent::Text(std::string(utf8)));
+}
+
+void RealtimeInput::Pump(InputState& state) {
+    size_t applied = 0;
+    while (applied < _queue.size() && state.Feed(_queue[applied])) ++applied;
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(applied));
+}
+
+}  // namespace qv

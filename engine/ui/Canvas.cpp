@@ -1,0 +1,94 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
+
+namespace qv {
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    _renderMode = mode;
+    if (IsActiveAndEnabled()) PlaceOverScreen();
+}
+
+void Canvas::SetReferenceSize(Vec2 size) {
+    if (size.x > 0 && size.y > 0) _referenceSize = size;
+}
+
+float Canvas::ScaleFactor() const {
+    if (_renderMode == RenderMode::WorldSpace || _scaleMode == CanvasScaleMode::ConstantPixelSize) return 1.f;
+    const Vec2 screen = Screen::Size();
+    const float logW = std::log2(screen.x / _referenceSize.x);
+    const float logH = std::log2(screen.y / _referenceSize.y);
+    return std::exp2(logW + (logH - logW) * std::clamp(_matchWidthOrHeight, 0.f, 1.f));
+}
+
+Vec2 Canvas::Size() const {
+    if (_renderMode == RenderMode::WorldSpace) return _referenceSize;
+    return Screen::Size() / ScaleFactor();
+}
+
+UIRect Canvas::Rect() const {
+    const Vec2 half = 0.5f * Size();
+    return {-half, half};
+}
+
+Mat4 Canvas::CanvasToWorld() const {
+    if (_renderMode == RenderMode::WorldSpace)
+        return glm::scale(transform()->LocalToWorldMatrix(), Vec3(_worldScale));
+    const float s = ScaleFactor();
+    return glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f * Screen::Size(), 0.f)), Vec3(s));
+}
+
+bool Canvas::IsNested() const {
+    for (const Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+Canvas* Canvas::Of(const Transform& start) {
+    Canvas* found = nullptr;
+    for (const Transform* t = &start; t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+void Canvas::PlaceOverScreen() {
+    if (_renderMode != RenderMode::ScreenSpace || IsNested()) return;
+    Transform* t = transform();
+    const Vec3 centre(0.5f * Screen::Size(), 0.f);
+    const Vec3 scale(ScaleFactor());
+    // Only write on change: every write marks the whole UI tree's transforms dirty.
+    if (t->Position() != centre) t->SetPosition(centre);
+    if (t->Rotation() != Quat(1, 0, 0, 0)) t->SetRotation(Quat(1, 0, 0, 0));
+    if (t->LocalScale() != scale) t->SetLocalScale(scale);
+}
+
+namespace {
+void LayOut(Transform& t) {
+    if (auto* rect = t.gameObject()->GetComponent<RectTransform>()) rect->UpdateLayout();
+    for (Transform* child : t.Children()) LayOut(*child);
+}
+}  // namespace
+
+void Canvas::UpdateLayout() {
+    PlaceOverScreen();
+    for (Transform* child : transform()->Children()) LayOut(*child);
+}
+
+void Canvas::OnEnable() {
+    PlaceOverScreen();
+    UIEventSystem::Get().Add(this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* system = Engine::Instance().FindService<UIEventSystem>()) system->Remove(this);
+}
+
+}  // namespace qv

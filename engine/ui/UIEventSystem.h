@@ -1,0 +1,70 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/InplaceFunction.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UIDrawItem.h"
+
+namespace qv {
+
+class Canvas;
+class UIElement;
+class UIInputField;
+class UISelectable;
+class WorldText;
+
+// Routes the primary pointer and the keyboard to the screen UI, right after input is read: a press
+// goes to the topmost control under the pointer (canvases by sort order, then hierarchy order), a
+// release over the same button clicks it, sliders follow drags, and the focused input field takes
+// typed text and editing keys. Also the renderer's view of the UI: draw order and world texts.
+class UIEventSystem final : public EngineService {
+  public:
+    using DrawFn = InplaceFunction<void(const UIDrawItem&), 32>;
+    using WorldTextFn = InplaceFunction<void(const WorldText&), 32>;
+
+    UIEventSystem();
+    ~UIEventSystem() override;
+
+    // The running engine's system (created on first use).
+    static UIEventSystem& Get();
+
+    void OnPhase(FramePhase phase) override;
+
+    // Whether the pointer is over a raycast target of a screen canvas now.
+    bool IsPointerOverUI() const;
+    // The topmost raycast target at a screen position, or null.
+    UIElement* RaycastAt(Vec2 screen) const;
+    UISelectable* Pressed() const;
+    UIInputField* Focused() const;
+    // Moves the focus (null: none); the field losing it raises EndEdit.
+    void SetFocus(UIInputField* field);
+
+    // Lays out every canvas; done before input handling and before drawing.
+    void UpdateLayout();
+    // Every drawable element of every enabled canvas, back to front. Elements whose group alpha is 0 are
+    // skipped.
+    void ForEachDrawable(const DrawFn& fn) const;
+    void ForEachWorldText(const WorldTextFn& fn) const;
+    // Enabled root canvases in draw order.
+    const std::vector<Canvas*>& Canvases() const;
+
+    // Canvases and world texts announce themselves while enabled.
+    void Add(Canvas* canvas);
+    void Remove(Canvas* canvas);
+    void Add(WorldText* text);
+    void Remove(WorldText* text);
+
+  private:
+    void SortCanvases() const;
+    void HandlePointer();
+    void HandleKeyboard();
+
+    mutable std::vector<Canvas*> _canvases;
+    std::vector<WorldText*> _worldTexts;
+    Ref<UISelectable> _pressed;
+    Ref<UIInputField> _focused;
+};
+
+}  // namespace qv
