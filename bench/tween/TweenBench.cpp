@@ -72,8 +72,9 @@ void BM_TweenyFloatTweens(benchmark::State& state) {
 // Runs frames of a real engine and reports allocations and time per frame.
 template <class Body>
 void RunFrames(benchmark::State& state, qv::Engine& engine, Body&& afterFrame, double referenceSeconds) {
-    for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // warm: pools and lists at their peak
+    for (int i = 0; i < 240; ++i) engine.Frame(kFrame);  // warm: pools and lists at their peak
     const uint64_t allocs = qv::bench::Allocations();
+    const size_t slots = qv::TweenManager::Get().SlotCount();
     Clock::duration spent{};
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -84,6 +85,8 @@ void RunFrames(benchmark::State& state, qv::Engine& engine, Body&& afterFrame, d
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(qv::bench::Allocations() - allocs) / frames;
     state.counters["us_per_frame"] = Seconds(spent) / frames * 1e6;
+    state.counters["pool_growth"] = static_cast<double>(qv::TweenManager::Get().SlotCount() - slots);
+    state.counters["pool_slots"] = static_cast<double>(qv::TweenManager::Get().SlotCount());
     if (referenceSeconds > 0) state.counters["vs_tweeny"] = Seconds(spent) / frames / referenceSeconds;
 }
 
@@ -117,9 +120,10 @@ void BM_TransformMoves(benchmark::State& state) {
 }
 
 // Short recyclable tweens that start a replacement when they end: the pool must absorb the churn.
+// Random durations keep the ends spread out, as in play (equal durations would end in lockstep).
 void SpawnShort(int i, std::vector<float>* sink) {
     float* out = &(*sink)[static_cast<size_t>(i)];
-    qv::Tween::To(0.f, 1.f, 0.1f + 0.05f * static_cast<float>(i % 10), [out](float v) { *out = v; })
+    qv::Tween::To(0.f, 1.f, qv::Random::Range(0.1f, 0.55f), [out](float v) { *out = v; })
         .SetRecyclable(true)
         .OnComplete([i, sink] { SpawnShort(i, sink); });
 }
@@ -127,6 +131,7 @@ void SpawnShort(int i, std::vector<float>* sink) {
 void BM_RecycledFloatTweens(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     qv::Engine engine;
+    qv::Random::InitState(11);
     std::vector<float> sink(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) SpawnShort(i, &sink);
     RunFrames(

@@ -31,7 +31,11 @@ TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot, float period) {
 }
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (TweenSlot* t = Live(*this)) t->delay = std::max(0.f, seconds);
+    if (TweenSlot* t = Live(*this)) {
+        const float delay = std::max(0.f, seconds);
+        t->cycleStart += delay - t->delay;
+        t->delay = delay;
+    }
     return *this;
 }
 
@@ -78,7 +82,10 @@ TweenHandle& TweenHandle::SetTargetId(ObjectId target) {
 }
 
 TweenHandle& TweenHandle::OnUpdate(InplaceFunction<void()> action) {
-    if (TweenSlot* t = Live(*this)) t->onUpdate = std::move(action);
+    if (TweenSlot* t = Live(*this)) {
+        SetFlag(*t, kHasOnUpdate, static_cast<bool>(action));
+        t->onUpdate = std::move(action);
+    }
     return *this;
 }
 

@@ -16,16 +16,6 @@ TweenManager* g_current = nullptr;
 
 using namespace tweenflag;
 
-// Callbacks may run while this lives; slots killed meanwhile are released when the outermost scope ends,
-// so no callback's storage is destroyed while it runs and no slot is reused under a running loop.
-struct TweenManager::BusyScope {
-    TweenManager& m;
-    explicit BusyScope(TweenManager& manager) : m(manager) { ++m._busy; }
-    ~BusyScope() {
-        if (--m._busy == 0) m.FlushDead();
-    }
-};
-
 TweenManager::TweenManager() {
     g_current = this;
 }
@@ -49,23 +39,6 @@ void TweenManager::OnPhase(FramePhase phase) {
 
 uint32_t TweenManager::Frame() const {
     return Engine::HasInstance() ? static_cast<uint32_t>(Time::FrameCount()) : 0;
-}
-
-void TweenManager::Update(float scaledDelta, float unscaledDelta) {
-    {
-        BusyScope busy(*this);
-        ++_iterating;
-        const uint32_t frame = Frame();
-        const size_t count = _active.size();  // tweens created meanwhile wait for the next frame
-        for (size_t i = 0; i < count; ++i) {
-            TweenSlot& t = At(_active[i]);
-            if ((t.flags & (kAlive | kPlaying | kNested | kCompleted)) != (kAlive | kPlaying)) continue;
-            if (t.startFrame == frame) continue;
-            Advance(t, (t.flags & kUnscaled) ? unscaledDelta : scaledDelta);
-        }
-        --_iterating;
-    }
-    if (_activeDirty) Compact();
 }
 
 // ---- pool ----
@@ -310,6 +283,8 @@ void TweenManager::Restart(TweenHandle h, bool includeDelay) {
         }
     }
     t->time = includeDelay ? 0.0 : t->delay;
+    t->cycleStart = t->delay;
+    t->flags &= static_cast<uint16_t>(~kReversed);
 }
 
 bool TweenManager::Complete(TweenHandle h, bool withCallbacks) {

@@ -89,7 +89,17 @@ class TweenManager final : public EngineService {
     void Reserve(size_t slots);
 
   private:
-    struct BusyScope;
+    // Callbacks may run while one lives; slots killed meanwhile are released when the outermost scope
+    // ends, so no callback's storage is destroyed while it runs and no slot is reused under a running loop.
+    struct BusyScope {
+        TweenManager& m;
+        explicit BusyScope(TweenManager& manager) : m(manager) { ++m._busy; }
+        ~BusyScope() {
+            if (--m._busy == 0) m.FlushDead();
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+    };
     struct Cycle {
         int loop;
         double local;

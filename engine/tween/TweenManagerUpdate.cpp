@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenManager.h"
@@ -12,6 +14,7 @@ using namespace tweenflag;
 namespace {
 
 constexpr float kTwoPi = 6.28318530717959f;
+constexpr size_t kPrefetchAhead = 16;
 
 uint64_t Mix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -114,6 +117,29 @@ TweenManager::Cycle TweenManager::CycleAt(const TweenSlot& t, double time) {
     return c;
 }
 
+void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+    {
+        BusyScope busy(*this);
+        ++_iterating;
+        const uint32_t frame = Frame();
+        const size_t count = _active.size();  // tweens created meanwhile wait for the next frame
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kPrefetchAhead < count) {
+                // Slots are 512 bytes apart: fetch the hot line and the value callback's ahead of use.
+                const char* ahead = reinterpret_cast<const char*>(&At(_active[i + kPrefetchAhead]));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            TweenSlot& t = At(_active[i]);
+            if ((t.flags & (kAlive | kPlaying | kNested | kCompleted)) != (kAlive | kPlaying)) continue;
+            if (t.startFrame == frame) continue;
+            Advance(t, (t.flags & kUnscaled) ? unscaledDelta : scaledDelta);
+        }
+        --_iterating;
+    }
+    if (_activeDirty) Compact();
+}
+
 void TweenManager::Advance(TweenSlot& t, double delta) {
     if (!t.target.IsNull() && !ObjectTable::Get(t.target)) {
         KillSlot(t);  // its target is gone: no callbacks
@@ -122,9 +148,18 @@ void TweenManager::Advance(TweenSlot& t, double delta) {
     t.time += delta;
     if (t.time < t.delay) return;
     const uint32_t epoch = t.epoch;
-    const bool finished = Render(t, t.time, true);
+    bool finished = false;
+    const double local = t.time - t.cycleStart;
+    if ((t.flags & kStarted) && t.kind < TweenKind::Delay && local < t.duration - kTimeTolerance) {
+        // Inside the current cycle of a started value tween: no cycle arithmetic needed.
+        float f = static_cast<float>(local) / t.duration;
+        if (t.flags & kReversed) f = 1.f - f;
+        Apply(t, t.ease == Ease::Linear ? f : Easing::Evaluate(t.ease, f, t.easeOvershoot, t.easePeriod));
+    } else {
+        finished = Render(t, t.time, true);
+    }
     if (!(t.flags & kAlive) || t.epoch != epoch) return;
-    if (t.onUpdate) {
+    if (t.flags & kHasOnUpdate) {
         t.onUpdate();
         if (!(t.flags & kAlive) || t.epoch != epoch) return;
     }
@@ -145,6 +180,9 @@ bool TweenManager::Render(TweenSlot& t, double time, bool callbacks) {
 bool TweenManager::RenderLeaf(TweenSlot& t, double time) {
     if (!(t.flags & kStarted) && !Start(t)) return false;
     const Cycle c = CycleAt(t, time);
+    t.cycleStart = static_cast<double>(t.delay) + static_cast<double>(t.duration) * c.loop;
+    const bool reversed = t.loopType == LoopType::Yoyo && (c.loop & 1);
+    t.flags = static_cast<uint16_t>(reversed ? (t.flags | kReversed) : (t.flags & ~kReversed));
     const float f = t.duration > 0.f ? static_cast<float>(c.local / t.duration) : 1.f;
     const float e = t.ease == Ease::Linear ? f : Easing::Evaluate(t.ease, f, t.easeOvershoot, t.easePeriod);
     Apply(t, e);

@@ -42,6 +42,8 @@ inline constexpr uint16_t kChildDone = 1 << 10;  // nested: completed in the cur
 inline constexpr uint16_t kListed = 1 << 11;     // its index is in the manager's update list
 inline constexpr uint16_t kFullRandom = 1 << 12;
 inline constexpr uint16_t kFadeOut = 1 << 13;
+inline constexpr uint16_t kReversed = 1 << 14;     // the current cycle runs backwards (odd yoyo cycle)
+inline constexpr uint16_t kHasOnUpdate = 1 << 15;  // spares the update loop a look at onUpdate's line
 }  // namespace tweenflag
 
 inline constexpr uint32_t kNoSlot = UINT32_MAX;
@@ -50,29 +52,31 @@ inline constexpr double kTimeTolerance = 1e-6;
 
 struct alignas(64) TweenSlot {
     // Hot: read by every update (64 bytes).
-    double time = 0;  // position in its own timeline, delay included
+    double time = 0;        // position in its own timeline, delay included
+    double cycleStart = 0;  // timeline position where the current cycle began (valid once started)
     float duration = 0;
     float delay = 0;
     int32_t loops = 1;
-    uint32_t generation = 1;
     uint32_t startFrame = 0;  // frame in which it was created or restarted: it first advances after it
+    uint32_t epoch = 0;       // bumped by Restart and Complete, so code resumed after a callback can tell
     uint16_t flags = 0;
     TweenKind kind = TweenKind::Delay;
     Ease ease = Ease::Linear;
     LoopType loopType = LoopType::Restart;
     TweenProperty property = TweenProperty::None;
-    RotateMode rotateMode = RotateMode::Fast;
     float easeOvershoot = kDefaultEaseParam;
-    float easePeriod = 0;
     float fromValue = 0;  // float tweens
     float toValue = 0;
-    ObjectId target;     // per-target operations; when set and destroyed, the tween dies quietly
-    uint32_t epoch = 0;  // bumped by Restart and Complete, so code resumed after a callback can tell
+    ObjectId target;  // per-target operations; when set and destroyed, the tween dies quietly
 
     InplaceFunction<void(float)> onFloat;
     InplaceFunction<void(int)> onInt;
     InplaceFunction<void()> onUpdate;
     InplaceFunction<void()> onComplete;
+
+    uint32_t generation = 1;
+    float easePeriod = 0;
+    RotateMode rotateMode = RotateMode::Fast;
 
     // Transform tweens.
     ObjectId transform;
