@@ -4,6 +4,8 @@
 
 namespace qv {
 
+QV_REGISTER_COMPONENT(FrameRateUnlocker)
+
 void FrameRateUnlocker::OnCreate() {
     Application::SetTargetFrameRate(_targetFrameRate);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace qv {
 
@@ -13,6 +14,11 @@ class FrameRateUnlocker : public Component {
     void OnCreate() override;
 
   private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<FrameRateUnlocker>& b) {
+        b.Field("_targetFrameRate", &FrameRateUnlocker::_targetFrameRate);
+    }
+
     int _targetFrameRate = 60;
 };
 

@@ -6,6 +6,13 @@
 
 namespace qv {
 
+QV_REGISTER_COMPONENT(AutomaticSaveLoad)
+
+void AutomaticSaveLoad::Reflect(TypeBuilder<AutomaticSaveLoad>& b) {
+    b.Field("_saveManager", &AutomaticSaveLoad::_saveManager);
+    b.Field("_saveAutomatically", &AutomaticSaveLoad::_saveAutomatically);
+}
+
 void AutomaticSaveLoad::OnStart() {
     if (_saveManager) {
         _saveManager->RestoreAll();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace qv {
 
@@ -21,6 +22,8 @@ class AutomaticSaveLoad : public Component {
     void OnApplicationQuit() override;
 
   private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<AutomaticSaveLoad>& b);
     void Save();
 
     SaveManager* _saveManager = nullptr;

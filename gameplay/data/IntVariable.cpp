@@ -6,11 +6,14 @@
 
 namespace qv {
 
+QV_REGISTER_ASSET(IntVariable)
+
 void IntVariable::RestoreState(const SaveState& state) {
     const SaveState fallback = state.IsAbsent() ? GetDefaultValue() : SaveState();
     const SaveState& s = state.IsAbsent() ? fallback : state;
     const int32_t* value = s.AsInt();
-    if (!value) throw InvalidCastError("IntVariable '" + Name() + "' cannot take " + KindName(s.GetKind()));
+    if (!value)
+        throw InvalidCastError("IntVariable '" + AssetName() + "' cannot take " + KindName(s.GetKind()));
     SetRuntimeValue(*value);
 }
 

@@ -13,6 +13,8 @@
 
 namespace qv {
 
+QV_REGISTER_ASSET(SaveManager)
+
 SaveManager::SaveManager() : _saveUpgrader(std::make_unique<SaveUpgrader>()) {}
 
 void SaveManager::OnEnable() {

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DefinitionAsset.h"
 #include "engine/core/Event.h"
-#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
 #include "gameplay/data/SaveData.h"
 #include "gameplay/data/SaveUpgrader.h"
 #include "gameplay/data/Saveable.h"
@@ -18,7 +19,7 @@ namespace qv {
 // previous save intact. A file that cannot be read is kept aside under a new name and the values take
 // their initial values; an entry of the wrong kind only resets its own value. RestoreCompleted is raised
 // at the end of every restore.
-class SaveManager : public Object {
+class SaveManager : public DefinitionAsset {
   public:
     static constexpr int SAVE_VERSION = 0;
     static constexpr const char* kFileName = "gamedata.json";
@@ -26,7 +27,7 @@ class SaveManager : public Object {
     SaveManager();
 
     // Loading the asset: the save path follows the persistent data folder.
-    void OnEnable();
+    void OnEnable() override;
 
     void RestoreAll();
     // Returns false (the failure logged) when the file could not be written.
@@ -41,8 +42,8 @@ class SaveManager : public Object {
     Event<> RestoreCompleted;
 
   private:
-    void MarkForDestroy() override {}
-    void DestroyNow() override {}
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<SaveManager>& b) { b.Field("_saveables", &SaveManager::_saveables); }
     bool ReadSaveFile(SaveData& parsed);
     void RestoreOne(Saveable<>& saveable, const SaveState* saved);
 

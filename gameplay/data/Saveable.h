@@ -2,11 +2,32 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/DefinitionAsset.h"
 #include "engine/core/Event.h"
-#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
 #include "gameplay/data/SaveState.h"
 
 namespace qv {
+
+// A shared list field is written in content files as a plain list of integers.
+template <>
+struct FieldTraits<IntListPtr> {
+    static FieldType Make() {
+        FieldType t = detail::Plain<IntListPtr>(FieldKind::Vector);
+        t.element = &FieldTypeOf<int32_t>();
+        t.size = [](const void* v) {
+            const IntListPtr& list = *static_cast<const IntListPtr*>(v);
+            return list ? list->size() : size_t{0};
+        };
+        t.resize = [](void* v, size_t n) {
+            IntListPtr& list = *static_cast<IntListPtr*>(v);
+            if (!list) list = std::make_shared<IntList>();
+            list->resize(n);
+        };
+        t.at = [](void* v, size_t i) -> void* { return &(**static_cast<IntListPtr*>(v))[i]; };
+        return t;
+    }
+};
 
 template <class T = void>
 class Saveable;
@@ -14,7 +35,7 @@ class Saveable;
 // Base of every persistent value: a definition asset with a GUID, its key in the save file.
 // Saveable<> is the untyped base; Saveable<T> adds the initial and runtime values.
 template <>
-class Saveable<void> : public Object {
+class Saveable<void> : public DefinitionAsset {
   public:
     const std::string& GetGuid() const { return _guid; }
     void SetGuid(std::string guid) { _guid = std::move(guid); }
@@ -27,11 +48,14 @@ class Saveable<void> : public Object {
 
   protected:
     Saveable() = default;
-    // Definition assets live for the whole run.
-    void MarkForDestroy() override {}
-    void DestroyNow() override {}
+    // For messages: the asset's name, else its content path.
+    const std::string& AssetName() const { return Name().empty() ? Path() : Name(); }
 
     std::string _guid;
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<Saveable<>>& b) { b.Field("_guid", &Saveable<>::_guid).Required(); }
 };
 
 template <class T>
@@ -61,6 +85,13 @@ class Saveable : public Saveable<> {
 
     T _initialValue{};
     T _runtimeValue{};
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<Saveable<T>>& b) {
+        b.template Base<Saveable<>>();
+        b.Field("_initialValue", &Saveable<T>::_initialValue);
+    }
 };
 
 }  // namespace qv

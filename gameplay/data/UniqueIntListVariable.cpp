@@ -9,6 +9,8 @@
 
 namespace qv {
 
+QV_REGISTER_ASSET(UniqueIntListVariable)
+
 UniqueIntListVariable::UniqueIntListVariable() {
     _initialValue = std::make_shared<IntList>();
 }
@@ -18,7 +20,8 @@ void UniqueIntListVariable::RestoreState(const SaveState& state) {
     const SaveState& s = state.IsAbsent() ? fallback : state;
     const IntListPtr* list = s.AsIntList();
     if (!list)
-        throw InvalidCastError("UniqueIntListVariable '" + Name() + "' cannot take " + KindName(s.GetKind()));
+        throw InvalidCastError("UniqueIntListVariable '" + AssetName() + "' cannot take " +
+                               KindName(s.GetKind()));
     SetRuntimeValue(std::make_shared<IntList>(**list));
 }
 
@@ -29,8 +32,8 @@ bool UniqueIntListVariable::Contains(int32_t element) const {
 
 void UniqueIntListVariable::AddElement(int32_t element) {
     if (Contains(element)) {
-        Log::Error("you are trying to add element " + std::to_string(element) + " twice into the " + Name() +
-                       " list",
+        Log::Error("you are trying to add element " + std::to_string(element) + " twice into the " +
+                       AssetName() + " list",
                    this);
         return;
     }
@@ -45,8 +48,9 @@ void UniqueIntListVariable::AddElementAt(int index, int32_t element) {
     }
     IntList& list = Runtime();
     if (index < 0 || static_cast<size_t>(index) >= list.size())
-        throw std::out_of_range("UniqueIntListVariable '" + Name() + "': index " + std::to_string(index) +
-                                " is outside the list of " + std::to_string(list.size()));
+        throw std::out_of_range("UniqueIntListVariable '" + AssetName() + "': index " +
+                                std::to_string(index) + " is outside the list of " +
+                                std::to_string(list.size()));
     list[static_cast<size_t>(index)] = element;
     OnValueChanged(_runtimeValue);
 }
@@ -57,7 +61,7 @@ void UniqueIntListVariable::Sort() {
 
 IntList& UniqueIntListVariable::Runtime() {
     if (!_runtimeValue)
-        throw std::logic_error("UniqueIntListVariable '" + Name() +
+        throw std::logic_error("UniqueIntListVariable '" + AssetName() +
                                "' has no list before the save is restored");
     return *_runtimeValue;
 }

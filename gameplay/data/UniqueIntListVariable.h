@@ -25,6 +25,9 @@ class UniqueIntListVariable : public Saveable<IntListPtr> {
 
   private:
     IntList& Runtime();
+
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<UniqueIntListVariable>& b) { b.Base<Saveable<IntListPtr>>(); }
 };
 
 }  // namespace qv
