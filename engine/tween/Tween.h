@@ -11,11 +11,17 @@ namespace qv {
 class Object;
 class Transform;
 
-// The tweening library's front: every motion of the game starts here. Each call starts a tween at once
-// (it first advances in the next frame's tweens phase) and returns its handle for chained settings.
-// Defaults: the library's default ease (out-quad unless SetDefaultEase changed it), no delay, one cycle,
-// scaled time, auto-kill on. Transform tweens take their start values when they start (after any
-// delay) and have their transform as target; a null transform is logged and gives a null handle.
+// The tweening library's front: every motion of the game starts here, on the main thread.
+//
+// - Each call starts a tween at once and returns its handle for chained settings. A tween created (or
+//   restarted) during frame N first advances in the tweens phase of frame N+1, by that frame's delta.
+// - Defaults: the library's default ease (out-quad unless SetDefaultEase changed it), no delay, one
+//   cycle, scaled time, auto-kill on. Sequences start with a linear ease.
+// - Transform tweens take their start values when they start (after any delay), have their transform
+//   as target, and die without callbacks once it is destroyed. A null transform is logged and gives a
+//   null handle, on which every call does nothing.
+// - Complete() jumps to the end; a tween with infinite loops has no end and is left running.
+// - A tween appended to a sequence belongs to it (see Sequence.h).
 class Tween {
   public:
     static TweenHandle Move(Transform* transform, const Vec3& end, float duration);

@@ -239,3 +239,53 @@ TEST_F(ControlTest, NullTransformIsLoggedAndGivesANullHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+using ReplayTest = TweenTest;
+
+TEST_F(ReplayTest, APreparedPunchReplaysFromItsStartOnEveryRestart) {
+    // A counter icon's bounce: built once, paused at once, kept after its end, restarted per arrival.
+    Transform* icon = NewTransform("icon");
+    TweenHandle bounce = Tween::PunchScale(icon, Vec3(0.7f), 0.3f, 10, 0.f).SetAutoKill(false).Pause();
+    Run(5);
+    EXPECT_EQ(icon->LocalScale(), Vec3(1.f));
+    bounce.Restart();
+    Run(1, 0.02f);
+    const Vec3 first = icon->LocalScale();
+    EXPECT_GT(first.x, 1.1f);
+    Run(3, 0.02f);
+    bounce.Restart();  // another arrival mid-bounce
+    Run(1, 0.02f);
+    EXPECT_EQ(icon->LocalScale(), first);  // from the start again, around the same rest scale
+    Run(15, 0.02f);
+    EXPECT_EQ(icon->LocalScale(), Vec3(1.f));
+    EXPECT_TRUE(bounce.IsActive());
+    EXPECT_TRUE(bounce.IsComplete());
+}
+
+TEST_F(ReplayTest, PausedEndlessTweensResumeWhereTheyStopped) {
+    // A spinning, bobbing prop that is disabled for a while and enabled again.
+    Transform* prop = NewTransform("prop", Vec3(0, 2, 0));
+    TweenHandle spin =
+        Tween::Rotate(prop, Vec3(0, 360, 0), 2.f).SetRelative().SetLoops(kInfiniteLoops).SetAutoKill(false);
+    TweenHandle bob = Tween::Move(prop, Vec3(0, 1, 0), 1.f)
+                          .SetRelative()
+                          .SetLoops(kInfiniteLoops, LoopType::Yoyo)
+                          .SetAutoKill(false)
+                          .SetEase(Ease::Linear);
+    Run(13);  // 1.3 s: the bob is on its way down
+    EXPECT_NEAR(prop->Position().y, 2.7f, 1e-4f);
+    EXPECT_EQ(Tween::PauseAll(prop), 2);
+    const Quat held = prop->Rotation();
+    Run(20);
+    EXPECT_EQ(prop->Rotation(), held);
+    spin.Play();
+    bob.Play();
+    Run(2);
+    EXPECT_NEAR(prop->Position().y, 2.5f, 1e-4f);
+    Run(10);  // 2.5 s of play: back up, no drift over the cycles
+    EXPECT_NEAR(prop->Position().y, 2.5f, 1e-4f);
+}
+
+}  // namespace

@@ -250,3 +250,28 @@ TEST_F(SequenceTest, MisuseIsLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+using SequenceRestartTest = TweenTest;
+
+TEST_F(SequenceRestartTest, RestartRewindsChildrenAndReplaysCallbacks) {
+    Transform* t = NewTransform("t", Vec3(1, 0, 0));
+    int callbacks = 0;
+    Sequence seq = Tween::CreateSequence();
+    seq.Append(Tween::Move(t, Vec3(0, 4, 0), 0.5f).SetRelative().SetEase(Ease::Linear))
+        .AppendCallback([&] { ++callbacks; })
+        .Append(Tween::Scale(t, 3.f, 0.5f));
+    seq.SetAutoKill(false);
+    Run(10);
+    EXPECT_EQ(t->Position(), Vec3(1, 4, 0));
+    EXPECT_EQ(t->LocalScale(), Vec3(3.f));
+    seq.Restart();
+    EXPECT_EQ(t->Position(), Vec3(1, 0, 0));  // relative start kept, not taken again
+    EXPECT_EQ(t->LocalScale(), Vec3(1.f));
+    Run(10);
+    EXPECT_EQ(t->Position(), Vec3(1, 4, 0));
+    EXPECT_EQ(callbacks, 2);
+}
+
+}  // namespace
