@@ -35,7 +35,7 @@ std::unique_ptr<PreparedScene> ContentScenePreparer::Prepare(const SceneEntry& e
     }
     // Everything that can be checked without engine objects fails here, before the old scene goes.
     ObjectTreeBuilder check(entry.path, _cache, true);
-    for (const Json& spec : prepared->objects) check.AddRoot(spec, nullptr, true);
+    for (const Json& desc : prepared->objects) check.AddRoot(desc, nullptr, true);
     check.Finish();
     return prepared;
 }
@@ -43,7 +43,7 @@ std::unique_ptr<PreparedScene> ContentScenePreparer::Prepare(const SceneEntry& e
 void ContentScenePreparer::Activate(PreparedScene& prepared, Scene& scene) {
     auto& p = static_cast<ContentPreparedScene&>(prepared);
     ObjectTreeBuilder builder(p.file, _cache, false);
-    for (const Json& spec : p.objects) builder.AddRoot(spec, &scene, true);
+    for (const Json& desc : p.objects) builder.AddRoot(desc, &scene, true);
     builder.Finish();
     builder.ActivateRoots();
 }

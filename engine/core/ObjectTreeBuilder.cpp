@@ -28,13 +28,13 @@ DecodeContext ObjectTreeBuilder::Context(const std::string& label) const {
     return DecodeContext{_file, label, _dryRun, &_ids, &_cache, _dryRun ? &_checkedAssets : nullptr};
 }
 
-void ObjectTreeBuilder::AddRoot(const Json& spec, Scene* scene, bool allowSurvive) {
+void ObjectTreeBuilder::AddRoot(const Json& desc, Scene* scene, bool allowSurvive) {
     _roots.push_back(RootNode{nullptr, true, false, {}});
     try {
         RootNode& root = _roots.back();
         bool active = true, survive = false;
         std::vector<const TypeInfo*> types;
-        Walk(spec, nullptr, scene, "", true, allowSurvive, active, survive, types);
+        Walk(desc, nullptr, scene, "", true, allowSurvive, active, survive, types);
         root.active = active;
         root.survive = survive;
         root.types = std::move(types);
@@ -44,39 +44,39 @@ void ObjectTreeBuilder::AddRoot(const Json& spec, Scene* scene, bool allowSurviv
     }
 }
 
-GameObject* ObjectTreeBuilder::Walk(const Json& spec, Transform* parent, Scene* scene,
+GameObject* ObjectTreeBuilder::Walk(const Json& desc, Transform* parent, Scene* scene,
                                     const std::string& parentPath, bool isRoot, bool allowSurvive,
                                     bool& active, bool& survive, std::vector<const TypeInfo*>& types) {
     const std::string where =
         parentPath.empty() ? std::string("root object") : "a child of '" + parentPath + "'";
-    if (!spec.is_object()) throw ContentError(_file, where, "", "an object must be a JSON object");
-    std::string name = spec.contains("prefab") ? std::string() : std::string("GameObject");
-    if (spec.contains("name")) {
-        if (!spec["name"].is_string())
-            throw ContentError(_file, where, "name", "expects a string, got " + JsonTypeName(spec["name"]));
-        name = spec["name"].get<std::string>();
+    if (!desc.is_object()) throw ContentError(_file, where, "", "an object must be a JSON object");
+    std::string name = desc.contains("prefab") ? std::string() : std::string("GameObject");
+    if (desc.contains("name")) {
+        if (!desc["name"].is_string())
+            throw ContentError(_file, where, "name", "expects a string, got " + JsonTypeName(desc["name"]));
+        name = desc["name"].get<std::string>();
     }
-    if (spec.contains("prefab") && name.empty())
-        name = spec["prefab"].is_string() ? spec["prefab"].get<std::string>() : "";
+    if (desc.contains("prefab") && name.empty())
+        name = desc["prefab"].is_string() ? desc["prefab"].get<std::string>() : "";
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string label = "object '" + path + "'";
-    if (spec.contains("id") && spec["id"].is_string())
-        label += " (id '" + spec["id"].get<std::string>() + "')";
+    if (desc.contains("id") && desc["id"].is_string())
+        label += " (id '" + desc["id"].get<std::string>() + "')";
     const DecodeContext ctx = Context(label);
 
-    for (const auto& [key, value] : spec.items())
+    for (const auto& [key, value] : desc.items())
         if (!OneOf(key, kObjectKeys)) ctx.Fail(key, "unknown key of an object");
-    if (spec.contains("dontDestroyOnLoad")) {
-        DecodeValue(FieldTypeOf<bool>(), &survive, spec["dontDestroyOnLoad"], ctx, "dontDestroyOnLoad");
+    if (desc.contains("dontDestroyOnLoad")) {
+        DecodeValue(FieldTypeOf<bool>(), &survive, desc["dontDestroyOnLoad"], ctx, "dontDestroyOnLoad");
         if (survive && !(isRoot && allowSurvive))
             ctx.Fail("dontDestroyOnLoad", "only root objects of a scene can survive scene loads");
     }
-    if (spec.contains("active")) DecodeValue(FieldTypeOf<bool>(), &active, spec["active"], ctx, "active");
+    if (desc.contains("active")) DecodeValue(FieldTypeOf<bool>(), &active, desc["active"], ctx, "active");
 
-    if (spec.contains("prefab")) {
-        const bool given = spec.contains("active");
+    if (desc.contains("prefab")) {
+        const bool given = desc.contains("active");
         bool prefabActive = active;
-        GameObject* go = WalkPrefabInstance(spec, parent, scene, path, label, isRoot, prefabActive, types);
+        GameObject* go = WalkPrefabInstance(desc, parent, scene, path, label, isRoot, prefabActive, types);
         if (!given) active = prefabActive;
         if (go && !isRoot) go->SetActive(active);
         return go;
@@ -88,20 +88,20 @@ GameObject* ObjectTreeBuilder::Walk(const Json& spec, Transform* parent, Scene* 
         if (isRoot) _roots.back().object = go;
         if (parent) go->transform()->SetParent(parent, false);
     }
-    if (spec.contains("transform")) ApplyTransform(spec["transform"], go, label);
-    if (spec.contains("components")) AddComponents(spec["components"], go, label, types, false);
-    RegisterId(spec, go, label, types);
-    WalkChildren(spec, go, scene, path, label);
+    if (desc.contains("transform")) ApplyTransform(desc["transform"], go, label);
+    if (desc.contains("components")) AddComponents(desc["components"], go, label, types, false);
+    RegisterId(desc, go, label, types);
+    WalkChildren(desc, go, scene, path, label);
     if (go && !isRoot) go->SetActive(active);
     return go;
 }
 
-GameObject* ObjectTreeBuilder::WalkPrefabInstance(const Json& spec, Transform* parent, Scene* scene,
+GameObject* ObjectTreeBuilder::WalkPrefabInstance(const Json& desc, Transform* parent, Scene* scene,
                                                   const std::string& path, const std::string& label,
                                                   bool isRoot, bool& active,
                                                   std::vector<const TypeInfo*>& types) {
     const DecodeContext ctx = Context(label);
-    const Json& ref = spec["prefab"];
+    const Json& ref = desc["prefab"];
     if (!ref.is_string()) ctx.Fail("prefab", "expects a prefab path, got " + JsonTypeName(ref));
     const std::string key = AssetCache::PrefabKey(ref.get<std::string>());
     const std::string file = AssetCache::PrefabFile(key);
@@ -114,19 +114,19 @@ GameObject* ObjectTreeBuilder::WalkPrefabInstance(const Json& spec, Transform* p
         go = BuildPrefabTree(*doc, _cache, scene, active);
         if (isRoot) _roots.back().object = go;
         if (parent) go->transform()->SetParent(parent, false);
-        if (spec.contains("name")) go->SetName(spec["name"].get<std::string>());
+        if (desc.contains("name")) go->SetName(desc["name"].get<std::string>());
     }
-    if (spec.contains("transform")) ApplyTransform(spec["transform"], go, label);
-    if (spec.contains("components")) AddComponents(spec["components"], go, label, types, true);
-    RegisterId(spec, go, label, types);
-    WalkChildren(spec, go, scene, path, label);
+    if (desc.contains("transform")) ApplyTransform(desc["transform"], go, label);
+    if (desc.contains("components")) AddComponents(desc["components"], go, label, types, true);
+    RegisterId(desc, go, label, types);
+    WalkChildren(desc, go, scene, path, label);
     return go;
 }
 
-void ObjectTreeBuilder::WalkChildren(const Json& spec, GameObject* go, Scene* scene, const std::string& path,
+void ObjectTreeBuilder::WalkChildren(const Json& desc, GameObject* go, Scene* scene, const std::string& path,
                                      const std::string& label) {
-    if (!spec.contains("children")) return;
-    const Json& children = spec["children"];
+    if (!desc.contains("children")) return;
+    const Json& children = desc["children"];
     if (!children.is_array())
         Context(label).Fail("children", "expects a list of objects, got " + JsonTypeName(children));
     for (const Json& child : children) {
@@ -211,10 +211,10 @@ void ObjectTreeBuilder::ApplyTransform(const Json& t, GameObject* go, const std:
     }
 }
 
-void ObjectTreeBuilder::RegisterId(const Json& spec, GameObject* go, const std::string& label,
+void ObjectTreeBuilder::RegisterId(const Json& desc, GameObject* go, const std::string& label,
                                    const std::vector<const TypeInfo*>& types) {
-    if (!spec.contains("id")) return;
-    const Json& id = spec["id"];
+    if (!desc.contains("id")) return;
+    const Json& id = desc["id"];
     const DecodeContext ctx = Context(label);
     if (!id.is_string() || id.get<std::string>().empty()) ctx.Fail("id", "expects a non-empty string id");
     if (_ids.count(id.get<std::string>())) ctx.Fail("id", "duplicate id '" + id.get<std::string>() + "'");
@@ -225,7 +225,7 @@ void ObjectTreeBuilder::Finish() {
     try {
         for (const ComponentNode& node : _components) {
             void* object = node.instance ? node.type->fromObject(node.instance) : nullptr;
-            DecodeFields(*node.type, object, *node.spec, Context(node.label), kComponentKeys);
+            DecodeFields(*node.type, object, *node.desc, Context(node.label), kComponentKeys);
         }
     } catch (...) {
         DestroyBuilt();

@@ -21,7 +21,7 @@ class ObjectTreeBuilder {
     ~ObjectTreeBuilder();
 
     // A root object (or prefab instance) of the file. scene is where real roots go (null: the active one).
-    void AddRoot(const Json& spec, Scene* scene, bool allowSurvive);
+    void AddRoot(const Json& desc, Scene* scene, bool allowSurvive);
     // Sets every component's fields; on failure destroys what was built and rethrows.
     void Finish();
     // Moves survivors to the scene that outlives loads, then activates the roots that are active.
@@ -35,7 +35,7 @@ class ObjectTreeBuilder {
 
   private:
     struct ComponentNode {
-        const Json* spec;
+        const Json* desc;
         const TypeInfo* type;
         Component* instance;
         std::string label;
@@ -48,17 +48,17 @@ class ObjectTreeBuilder {
     };
 
     // Returns the object built (null in a dry run); types receives the object's component types.
-    GameObject* Walk(const Json& spec, Transform* parent, Scene* scene, const std::string& path, bool isRoot,
+    GameObject* Walk(const Json& desc, Transform* parent, Scene* scene, const std::string& path, bool isRoot,
                      bool allowSurvive, bool& active, bool& survive, std::vector<const TypeInfo*>& types);
-    GameObject* WalkPrefabInstance(const Json& spec, Transform* parent, Scene* scene, const std::string& path,
+    GameObject* WalkPrefabInstance(const Json& desc, Transform* parent, Scene* scene, const std::string& path,
                                    const std::string& label, bool isRoot, bool& active,
                                    std::vector<const TypeInfo*>& types);
-    void WalkChildren(const Json& spec, GameObject* go, Scene* scene, const std::string& path,
+    void WalkChildren(const Json& desc, GameObject* go, Scene* scene, const std::string& path,
                       const std::string& label);
     void AddComponents(const Json& list, GameObject* go, const std::string& label,
                        std::vector<const TypeInfo*>& types, bool overridesRoot);
     void ApplyTransform(const Json& t, GameObject* go, const std::string& label);
-    void RegisterId(const Json& spec, GameObject* go, const std::string& label,
+    void RegisterId(const Json& desc, GameObject* go, const std::string& label,
                     const std::vector<const TypeInfo*>& types);
     DecodeContext Context(const std::string& label) const;
 
