@@ -4,10 +4,28 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace qv {
 namespace {
 using T = AnimatorParameterType;
+}
+
+void Animator::Reflect(TypeBuilder<Animator>& b) {
+    b.Field("_parameters", &Animator::_parameters);
+    b.Field("_speedParameter", &Animator::_speedParameter);
+    b.Field("_interactionParameter", &Animator::_interactionParameter);
+    b.Field("_interactionSpeedParameter", &Animator::_interactionSpeedParameter);
+    b.Field("_deadParameter", &Animator::_deadParameter);
+    b.Field("_attackParameter", &Animator::_attackParameter);
+    b.Field("_fullSpeed", &Animator::_fullSpeed);
+    b.Field("_bobHeight", &Animator::_bobHeight);
+    b.Field("_stepsPerSecond", &Animator::_stepsPerSecond);
+    b.Field("_maxLeanDegrees", &Animator::_maxLeanDegrees);
+    b.Field("_swingDegrees", &Animator::_swingDegrees);
+    b.Field("_swingsPerSecond", &Animator::_swingsPerSecond);
+    b.Field("_attackSeconds", &Animator::_attackSeconds);
+    b.Field("_deathSeconds", &Animator::_deathSeconds);
 }
 
 void Animator::OnCreate() {
@@ -127,11 +145,25 @@ void Animator::SetFullSpeed(float speed) {
         Log::Error("animator full speed must be positive", this);
         return;
     }
-    _pose.fullSpeed = speed;
+    _fullSpeed = speed;
 }
 
 void Animator::OnLateUpdate() {
+    _pose.fullSpeed = _fullSpeed;
+    _pose.bobHeight = _bobHeight;
+    _pose.stepsPerSecond = _stepsPerSecond;
+    _pose.maxLeanDegrees = _maxLeanDegrees;
+    _pose.swingDegrees = _swingDegrees;
+    _pose.swingsPerSecond = _swingsPerSecond;
+    _pose.attackSeconds = _attackSeconds;
+    _pose.deathSeconds = _deathSeconds;
     _driver.Evaluate(*this, _pose, Time::DeltaTime());
 }
 
 }  // namespace qv
+
+QV_REGISTER_ENUM(qv::AnimatorParameterType, {"Float", qv::AnimatorParameterType::Float},
+                 {"Int", qv::AnimatorParameterType::Int}, {"Bool", qv::AnimatorParameterType::Bool},
+                 {"Trigger", qv::AnimatorParameterType::Trigger})
+QV_REGISTER_STRUCT(qv::AnimatorParameter)
+QV_REGISTER_COMPONENT(qv::Animator)

@@ -11,6 +11,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // An animation controller's parameters (float, int, bool, trigger; addressed by name or by hash) and
 // the pose they drive. Setting or reading a parameter the controller does not declare logs a warning
 // once and does nothing. A trigger stays set until something consumes it (the pose driver's attack
@@ -18,6 +21,7 @@ namespace qv {
 class Animator final : public Component {
   public:
     const char* TypeName() const override { return "Animator"; }
+    static void Reflect(TypeBuilder<Animator>& b);
 
     static constexpr int32_t StringToHash(std::string_view name) {
         uint32_t h = 2166136261u;  // FNV-1a
@@ -87,6 +91,15 @@ class Animator final : public Component {
     std::string _interactionSpeedParameter = "WorkSpeed";
     std::string _deadParameter = "Dead";
     std::string _attackParameter = "Attack";
+    float _fullSpeed = 1.f;
+    float _bobHeight = 0.08f;
+    float _stepsPerSecond = 4.f;
+    float _maxLeanDegrees = 10.f;
+    float _swingDegrees = 70.f;
+    float _swingsPerSecond = 1.5f;
+    float _attackSeconds = 0.4f;
+    float _deathSeconds = 0.5f;
+
     PoseDriver::Settings _pose;
 
     std::vector<Value> _values;

@@ -3,6 +3,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 // One declared parameter of an animation controller with its starting value.
@@ -12,6 +15,8 @@ struct AnimatorParameter {
     float defaultFloat = 0;
     int defaultInt = 0;
     bool defaultBool = false;
+
+    static void Reflect(TypeBuilder<AnimatorParameter>& b);
 };
 
 }  // namespace qv

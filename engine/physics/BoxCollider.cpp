@@ -1,6 +1,13 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace qv {
+
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& b) {
+    b.Base<Collider>();
+    b.Field("_size", &BoxCollider::_size);
+}
 
 ColliderShape BoxCollider::Shape() const {
     ColliderShape s;
@@ -15,3 +22,5 @@ void BoxCollider::SetSize(const Vec3& size) {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::BoxCollider)

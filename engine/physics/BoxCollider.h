@@ -3,9 +3,13 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 class BoxCollider final : public Collider {
   public:
     const char* TypeName() const override { return "BoxCollider"; }
+    static void Reflect(TypeBuilder<BoxCollider>& b);
     ColliderShape Shape() const override;
 
     Vec3 Size() const { return _size; }

@@ -4,8 +4,25 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace qv {
+
+void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& b) {
+    b.Base<Collider>();
+    b.Field("_radius", &CapsuleCollider::_radius);
+    b.Field("_height", &CapsuleCollider::_height);
+    b.Field("_direction", &CapsuleCollider::_direction);
+}
+
+void CapsuleCollider::ValidateFields() {
+    Collider::ValidateFields();
+    if (_direction >= kX && _direction <= kZ) return;
+    Log::Error(
+        "capsule direction must be 0 (x), 1 (y) or 2 (z), got " + std::to_string(_direction) + "; using 1",
+        this);
+    _direction = kY;
+}
 
 ColliderShape CapsuleCollider::Shape() const {
     ColliderShape s;
@@ -36,3 +53,5 @@ void CapsuleCollider::SetDirection(int axis) {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::CapsuleCollider)

@@ -3,12 +3,16 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // A cylinder with hemispherical caps along one local axis; a height below twice the radius gives a sphere.
 class CapsuleCollider final : public Collider {
   public:
     enum Axis { kX = 0, kY = 1, kZ = 2 };
 
     const char* TypeName() const override { return "CapsuleCollider"; }
+    static void Reflect(TypeBuilder<CapsuleCollider>& b);
     ColliderShape Shape() const override;
 
     float Radius() const { return _radius; }
@@ -18,6 +22,9 @@ class CapsuleCollider final : public Collider {
     void SetHeight(float height);
     int Direction() const { return _direction; }
     void SetDirection(int axis);
+
+  protected:
+    void ValidateFields() override;
 
   private:
     float _radius = 0.5f;

@@ -4,12 +4,26 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace qv {
 
+void Collider::Reflect(TypeBuilder<Collider>& b) {
+    b.Field("_isTrigger", &Collider::_isTrigger);
+    b.Field("_center", &Collider::_center);
+    b.Field("_layer", &Collider::_layer);
+}
+
 void Collider::OnEnable() {
+    ValidateFields();
     PhysicsWorld::Get().Add(*this);
+}
+
+void Collider::ValidateFields() {
+    if (_layer >= 0 && _layer <= 31) return;
+    Log::Error("collider layer must lie in 0..31, got " + std::to_string(_layer) + "; using 0", this);
+    _layer = 0;
 }
 
 void Collider::OnDisable() {

@@ -7,6 +7,8 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
 class RigidBody;
 namespace detail {
 class BulletScene;
@@ -22,6 +24,7 @@ class BulletScene;
 class Collider : public Component {
   public:
     const char* TypeName() const override { return "Collider"; }
+    static void Reflect(TypeBuilder<Collider>& b);
 
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool trigger);
@@ -43,6 +46,8 @@ class Collider : public Component {
   protected:
     // Subclasses call this when their size changes.
     void ShapeChanged();
+    // Repairs values that content may have set out of range, logging each.
+    virtual void ValidateFields();
 
   private:
     friend class PhysicsWorld;

@@ -3,11 +3,24 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace qv {
 
+void RigidBody::Reflect(TypeBuilder<RigidBody>& b) {
+    b.Field("_mass", &RigidBody::_mass);
+    b.Field("_useGravity", &RigidBody::_useGravity);
+    b.Field("_freezeRotation", &RigidBody::_freezeRotation);
+    b.Field("_isKinematic", &RigidBody::_isKinematic);
+    b.Field("_friction", &RigidBody::_friction);
+}
+
 void RigidBody::OnEnable() {
+    if (!(_mass > 0.f)) {
+        Log::Error("rigid body mass must be positive, got " + std::to_string(_mass) + "; using 1", this);
+        _mass = 1.f;
+    }
     PhysicsWorld::Get().Add(*this);
 }
 
@@ -67,3 +80,5 @@ void RigidBody::SettingsChanged() {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::RigidBody)

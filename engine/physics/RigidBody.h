@@ -6,6 +6,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 namespace detail {
 class BulletScene;
 }
@@ -19,6 +22,7 @@ class BulletScene;
 class RigidBody final : public Component {
   public:
     const char* TypeName() const override { return "RigidBody"; }
+    static void Reflect(TypeBuilder<RigidBody>& b);
 
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& velocity);

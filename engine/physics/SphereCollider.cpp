@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/TypeRegistry.h"
+
 namespace qv {
+
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& b) {
+    b.Base<Collider>();
+    b.Field("_radius", &SphereCollider::_radius);
+}
 
 ColliderShape SphereCollider::Shape() const {
     ColliderShape s;
@@ -17,3 +24,5 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::SphereCollider)

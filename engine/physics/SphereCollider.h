@@ -3,9 +3,13 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 class SphereCollider final : public Collider {
   public:
     const char* TypeName() const override { return "SphereCollider"; }
+    static void Reflect(TypeBuilder<SphereCollider>& b);
     ColliderShape Shape() const override;
 
     float Radius() const { return _radius; }

@@ -33,7 +33,10 @@ float MaxOf(float a, float b) {
     return a > b ? a : b;
 }
 
-BulletScene::Dims MakeDims(const ColliderShape& s, const Vec3& scale) {
+BulletScene::Dims MakeDims(ColliderShape s, const Vec3& scale) {
+    s.size = glm::abs(s.size);  // content may write negative sizes
+    s.radius = std::fabs(s.radius);
+    s.height = std::fabs(s.height);
     BulletScene::Dims d;
     d.kind = s.kind;
     switch (s.kind) {
