@@ -49,17 +49,4 @@ std::string_view Input::TextEntered() {
     return s ? s->TextEntered() : std::string_view();
 }
 
-float Screen::Width() {
-    return Size().x;
-}
-
-float Screen::Height() {
-    return Size().y;
-}
-
-Vec2 Screen::Size() {
-    const InputState* s = Input::State();
-    return s ? s->ScreenSize() : Vec2(1280.f, 720.f);
-}
-
 }  // namespace qv

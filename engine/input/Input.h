@@ -25,12 +25,4 @@ class Input {
     static InputState* State();
 };
 
-// Size of the screen in pixels (the window's drawable area; 1280 x 720 headless).
-class Screen {
-  public:
-    static float Width();
-    static float Height();
-    static Vec2 Size();
-};
-
 }  // namespace qv

@@ -97,8 +97,4 @@ void InputState::SetTextFrame(std::string_view utf8) {
     if (!utf8.empty()) _editSteps.push_back({Key::None, 0, static_cast<uint32_t>(_text.size())});
 }
 
-void InputState::SetScreenSize(Vec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) _screenSize = pixels;
-}
-
 }  // namespace qv

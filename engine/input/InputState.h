@@ -60,10 +60,6 @@ class InputState final : public EngineService {
     void SetKeyFrame(Key key, bool down, bool held, bool up);
     void SetTextFrame(std::string_view utf8);
 
-    // Size of the screen (the window's drawable area) in pixels; 1280 x 720 until a window says otherwise.
-    Vec2 ScreenSize() const { return _screenSize; }
-    void SetScreenSize(Vec2 pixels);
-
   private:
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     void BeginFrame();
@@ -78,7 +74,6 @@ class InputState final : public EngineService {
     std::bitset<kKeyCount> _keysDown, _keysHeld, _keysUp, _keysChanged;
     std::string _text;
     std::vector<EditStep> _editSteps;
-    Vec2 _screenSize{1280.f, 720.f};
 };
 
 }  // namespace qv

@@ -1,16 +1,33 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Reflection.h"
+
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace qv {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& b) {
+    b.Field("_renderMode", &Canvas::_renderMode);
+    b.Field("_sortOrder", &Canvas::_sortOrder);
+    b.Field("_referenceSize", &Canvas::_referenceSize);
+    b.Field("_scaleMode", &Canvas::_scaleMode);
+    b.Field("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight);
+    b.Field("_worldScale", &Canvas::_worldScale);
+}
+
+namespace {
+Vec2 ScreenSize() {
+    return Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+}
+}  // namespace
 
 void Canvas::SetRenderMode(RenderMode mode) {
     _renderMode = mode;
@@ -23,7 +40,7 @@ void Canvas::SetReferenceSize(Vec2 size) {
 
 float Canvas::ScaleFactor() const {
     if (_renderMode == RenderMode::WorldSpace || _scaleMode == CanvasScaleMode::ConstantPixelSize) return 1.f;
-    const Vec2 screen = Screen::Size();
+    const Vec2 screen = ScreenSize();
     const float logW = std::log2(screen.x / _referenceSize.x);
     const float logH = std::log2(screen.y / _referenceSize.y);
     return std::exp2(logW + (logH - logW) * std::clamp(_matchWidthOrHeight, 0.f, 1.f));
@@ -31,7 +48,7 @@ float Canvas::ScaleFactor() const {
 
 Vec2 Canvas::Size() const {
     if (_renderMode == RenderMode::WorldSpace) return _referenceSize;
-    return Screen::Size() / ScaleFactor();
+    return ScreenSize() / ScaleFactor();
 }
 
 UIRect Canvas::Rect() const {
@@ -43,7 +60,7 @@ Mat4 Canvas::CanvasToWorld() const {
     if (_renderMode == RenderMode::WorldSpace)
         return glm::scale(transform()->LocalToWorldMatrix(), Vec3(_worldScale));
     const float s = ScaleFactor();
-    return glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f * Screen::Size(), 0.f)), Vec3(s));
+    return glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f * ScreenSize(), 0.f)), Vec3(s));
 }
 
 bool Canvas::IsNested() const {
@@ -62,7 +79,7 @@ Canvas* Canvas::Of(const Transform& start) {
 void Canvas::PlaceOverScreen() {
     if (_renderMode != RenderMode::ScreenSpace || IsNested()) return;
     Transform* t = transform();
-    const Vec3 centre(0.5f * Screen::Size(), 0.f);
+    const Vec3 centre(0.5f * ScreenSize(), 0.f);
     const Vec3 scale(ScaleFactor());
     // Only write on change: every write marks the whole UI tree's transforms dirty.
     if (t->Position() != centre) t->SetPosition(centre);
@@ -92,3 +109,9 @@ void Canvas::OnDisable() {
 }
 
 }  // namespace qv
+
+QV_REGISTER_ENUM(qv::RenderMode, {"ScreenSpace", qv::RenderMode::ScreenSpace},
+                 {"WorldSpace", qv::RenderMode::WorldSpace})
+QV_REGISTER_ENUM(qv::CanvasScaleMode, {"ConstantPixelSize", qv::CanvasScaleMode::ConstantPixelSize},
+                 {"ScaleWithScreenSize", qv::CanvasScaleMode::ScaleWithScreenSize})
+QV_REGISTER_COMPONENT(qv::Canvas)

@@ -7,6 +7,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 enum class RenderMode : uint8_t {
     ScreenSpace,  // drawn over the 3D view; covers the screen
     WorldSpace,   // a flat panel placed in the scene by its transform
@@ -23,6 +26,7 @@ enum class CanvasScaleMode : uint8_t {
 // keeps its transform and maps one canvas unit to WorldScale world units.
 class Canvas final : public Component {
   public:
+    static void Reflect(TypeBuilder<Canvas>& b);
     const char* TypeName() const override { return "Canvas"; }
 
     RenderMode Mode() const { return _renderMode; }

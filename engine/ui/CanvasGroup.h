@@ -3,11 +3,15 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // Opacity and interaction for a whole subtree: alphas multiply down the tree; a non-interactable group
 // makes every control below ignore the pointer (it still blocks what lies behind it); a group that does
 // not block raycasts lets the pointer through to whatever is behind its subtree.
 class CanvasGroup final : public Component {
   public:
+    static void Reflect(TypeBuilder<CanvasGroup>& b);
     const char* TypeName() const override { return "CanvasGroup"; }
 
     float Alpha() const { return _alpha; }

@@ -1,10 +1,25 @@
 #include "engine/ui/LookAtConstraint.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 
 #include "engine/core/Transform.h"
 
 namespace qv {
+
+void ConstraintSource::Reflect(TypeBuilder<ConstraintSource>& b) {
+    b.Field("sourceTransform", &ConstraintSource::sourceTransform);
+    b.Field("weight", &ConstraintSource::weight);
+}
+
+void LookAtConstraint::Reflect(TypeBuilder<LookAtConstraint>& b) {
+    b.Field("_sources", &LookAtConstraint::_sources);
+    b.Field("_constraintActive", &LookAtConstraint::_constraintActive);
+    b.Field("_weight", &LookAtConstraint::_weight);
+    b.Field("_rotationAtRest", &LookAtConstraint::_rotationAtRest);
+    b.Field("_rotationOffset", &LookAtConstraint::_rotationOffset);
+}
 
 void LookAtConstraint::SetWeight(float weight) {
     _weight = std::clamp(weight, 0.f, 1.f);
@@ -48,3 +63,6 @@ void LookAtConstraint::OnLateUpdate() {
 }
 
 }  // namespace qv
+
+QV_REGISTER_STRUCT(qv::ConstraintSource)
+QV_REGISTER_COMPONENT(qv::LookAtConstraint)

@@ -7,12 +7,16 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // Keeps its object turned toward the weighted average of its sources' positions: its forward (+z)
 // points there, world up as the up hint, then RotationOffset (Euler degrees) is applied. Sources with
 // weight 0 or a destroyed transform are ignored; with none left the rotation stays. Weight blends from
 // RotationAtRest (0) to the full look (1). Runs after the frame's updates while enabled and active.
 class LookAtConstraint final : public Component {
   public:
+    static void Reflect(TypeBuilder<LookAtConstraint>& b);
     const char* TypeName() const override { return "LookAtConstraint"; }
 
     bool ConstraintActive() const { return _constraintActive; }

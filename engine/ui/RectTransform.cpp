@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,6 +10,16 @@
 #include "engine/ui/Canvas.h"
 
 namespace qv {
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {
+    b.Field("_anchor", &RectTransform::_anchor);
+    b.Field("_anchorMin", &RectTransform::_anchorMin);
+    b.Field("_anchorMax", &RectTransform::_anchorMax);
+    b.Field("_pivot", &RectTransform::_pivot);
+    b.Field("_sizeDelta", &RectTransform::_sizeDelta);
+    b.Field("_anchoredPosition", &RectTransform::_anchoredPosition);
+}
+
 namespace {
 
 Mat4 LocalMatrix(const Transform& t) {
@@ -145,3 +157,5 @@ void RectTransform::OnCreate() {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::RectTransform)

@@ -8,6 +8,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 class Canvas;
 
 // Layout of a UI element on its parent's rectangle. The element's pivot sits at its transform's local
@@ -18,6 +21,7 @@ class Canvas;
 // an element is its screen position in pixels.
 class RectTransform final : public Component {
   public:
+    static void Reflect(TypeBuilder<RectTransform>& b);
     const char* TypeName() const override { return "RectTransform"; }
 
     // Sets the anchors of a preset; the anchored position and size delta stay.

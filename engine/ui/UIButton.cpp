@@ -1,15 +1,30 @@
 #include "engine/ui/UIButton.h"
 
+#include "engine/core/Reflection.h"
+
 namespace qv {
+
+void UIButton::Reflect(TypeBuilder<UIButton>& b) {
+    b.Base<UISelectable>();
+    b.Field("_onClick", &UIButton::_onClick);
+}
 
 bool UIButton::Click() {
     if (!IsInteractable()) return false;
-    OnClick.Raise();
+    Raise();
     return true;
 }
 
 void UIButton::OnPointerUp(Vec2, bool inside) {
-    if (inside) OnClick.Raise();
+    if (inside) Raise();
+}
+
+void UIButton::Raise() {
+    OnClick.Raise();
+    _onClick.Invoke();
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::UIButton)
+QV_REGISTER_METHOD(qv::UIButton, Click)

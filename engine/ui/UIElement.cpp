@@ -1,5 +1,7 @@
 #include "engine/ui/UIElement.h"
 
+#include "engine/core/Reflection.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,6 +9,12 @@
 #include "engine/ui/UIButton.h"
 
 namespace qv {
+
+void UIElement::Reflect(TypeBuilder<UIElement>& b) {
+    b.Field("_color", &UIElement::_color);
+    b.Field("_raycastTarget", &UIElement::_raycastTarget);
+}
+
 namespace {
 constexpr float kTint = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;

@@ -7,6 +7,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 class Canvas;
 class RectTransform;
 
@@ -17,6 +20,7 @@ enum class UIElementKind : uint8_t { Image, Text, Slider, InputField, Button };
 // and opacity read by the renderer. Elements of inactive objects are neither drawn nor hit.
 class UIElement : public Component {
   public:
+    static void Reflect(TypeBuilder<UIElement>& b);
     virtual UIElementKind Kind() const = 0;
     // Whether the element draws anything itself (a button draws through its image).
     virtual bool Draws() const { return true; }

@@ -1,10 +1,21 @@
 #include "engine/ui/UIImage.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 
 #include "engine/ui/UITexture.h"
 
 namespace qv {
+
+void UIImage::Reflect(TypeBuilder<UIImage>& b) {
+    b.Base<UIElement>();
+    b.Field("_sprite", &UIImage::_sprite);
+    b.Field("_fillMethod", &UIImage::_fillMethod);
+    b.Field("_fillOrigin", &UIImage::_fillOrigin);
+    b.Field("_fillAmount", &UIImage::_fillAmount);
+    b.Field("_fillClockwise", &UIImage::_fillClockwise);
+}
 
 void UIImage::SetSprite(std::string path) {
     _sprite = std::move(path);
@@ -40,3 +51,10 @@ UIRect UIImage::FilledLocalRect() const {
 }
 
 }  // namespace qv
+
+QV_REGISTER_ENUM(qv::FillMethod, {"None", qv::FillMethod::None}, {"Horizontal", qv::FillMethod::Horizontal},
+                 {"Vertical", qv::FillMethod::Vertical}, {"Radial360", qv::FillMethod::Radial360})
+QV_REGISTER_ENUM(qv::FillOrigin, {"Bottom", qv::FillOrigin::Bottom}, {"Right", qv::FillOrigin::Right},
+                 {"Top", qv::FillOrigin::Top}, {"Left", qv::FillOrigin::Left})
+QV_REGISTER_COMPONENT(qv::UIImage)
+QV_REGISTER_METHOD(qv::UIImage, SetFillAmount)

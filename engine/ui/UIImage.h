@@ -7,6 +7,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 struct UITexture;
 
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
@@ -18,6 +21,7 @@ enum class FillOrigin : uint8_t { Bottom, Right, Top, Left };
 // bar, a radial timer). The picture is a content path or pixels made at run time; neither: plain colour.
 class UIImage final : public UIElement {
   public:
+    static void Reflect(TypeBuilder<UIImage>& b);
     const char* TypeName() const override { return "UIImage"; }
     UIElementKind Kind() const override { return UIElementKind::Image; }
 

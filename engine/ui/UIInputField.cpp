@@ -1,5 +1,7 @@
 #include "engine/ui/UIInputField.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -7,6 +9,18 @@
 #include "engine/ui/Utf8.h"
 
 namespace qv {
+
+void UIInputField::Reflect(TypeBuilder<UIInputField>& b) {
+    b.Base<UISelectable>();
+    b.Field("_text", &UIInputField::_text);
+    b.Field("_placeholder", &UIInputField::_placeholder);
+    b.Field("_characterLimit", &UIInputField::_characterLimit);
+    b.Field("_fontSize", &UIInputField::_fontSize);
+    b.Field("_textColor", &UIInputField::_textColor);
+    b.Field("_placeholderColor", &UIInputField::_placeholderColor);
+    b.Field("_alignment", &UIInputField::_alignment);
+}
+
 namespace {
 constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 }
@@ -117,3 +131,7 @@ void UIInputField::OnDisable() {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::UIInputField)
+QV_REGISTER_METHOD(qv::UIInputField, ActivateInputField)
+QV_REGISTER_METHOD(qv::UIInputField, DeactivateInputField)

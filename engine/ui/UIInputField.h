@@ -9,12 +9,16 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // A single-line text box. Pressing it gives it the focus (one field at a time); while focused, typed
 // text goes in at the caret, Backspace and Delete remove one code point, Left/Right/Home/End move the
 // caret, and Enter or Escape (or a press elsewhere) ends the edit. Text is UTF-8; the character limit
 // counts code points (0: none). The field draws its box (colour), text or placeholder, and caret.
 class UIInputField final : public UISelectable {
   public:
+    static void Reflect(TypeBuilder<UIInputField>& b);
     const char* TypeName() const override { return "UIInputField"; }
     UIElementKind Kind() const override { return UIElementKind::InputField; }
 

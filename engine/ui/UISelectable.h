@@ -4,10 +4,14 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // A control that reacts to the pointer: button, slider, input field. The event system calls the
 // pointer hooks with screen pixel positions.
 class UISelectable : public UIElement {
   public:
+    static void Reflect(TypeBuilder<UISelectable>& b);
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     // Interactable itself, active and enabled, and under no non-interactable canvas group.

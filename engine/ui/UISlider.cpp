@@ -1,11 +1,26 @@
 #include "engine/ui/UISlider.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
 
 namespace qv {
+
+void UISlider::Reflect(TypeBuilder<UISlider>& b) {
+    b.Base<UISelectable>();
+    b.Field("_minValue", &UISlider::_minValue);
+    b.Field("_maxValue", &UISlider::_maxValue);
+    b.Field("_value", &UISlider::_value);
+    b.Field("_wholeNumbers", &UISlider::_wholeNumbers);
+    b.Field("_direction", &UISlider::_direction);
+    b.Field("_fillColor", &UISlider::_fillColor);
+    b.Field("_handleColor", &UISlider::_handleColor);
+    b.Field("_fillRect", &UISlider::_fillRect);
+    b.Field("_handleRect", &UISlider::_handleRect);
+}
 
 void UISlider::SetMinValue(float value) {
     _minValue = _wholeNumbers ? std::round(value) : value;
@@ -135,3 +150,10 @@ void UISlider::OnEnable() {
 }
 
 }  // namespace qv
+
+QV_REGISTER_ENUM(qv::SliderDirection, {"LeftToRight", qv::SliderDirection::LeftToRight},
+                 {"RightToLeft", qv::SliderDirection::RightToLeft},
+                 {"BottomToTop", qv::SliderDirection::BottomToTop},
+                 {"TopToBottom", qv::SliderDirection::TopToBottom})
+QV_REGISTER_COMPONENT(qv::UISlider)
+QV_REGISTER_METHOD(qv::UISlider, SetValue)

@@ -7,6 +7,9 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 class RectTransform;
 
 enum class SliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -17,6 +20,7 @@ enum class SliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, To
 // be used.
 class UISlider final : public UISelectable {
   public:
+    static void Reflect(TypeBuilder<UISlider>& b);
     const char* TypeName() const override { return "UISlider"; }
     UIElementKind Kind() const override { return UIElementKind::Slider; }
 

@@ -7,9 +7,13 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // A text label laid out in its rectangle. Text is UTF-8.
 class UIText final : public UIElement {
   public:
+    static void Reflect(TypeBuilder<UIText>& b);
     const char* TypeName() const override { return "UIText"; }
     UIElementKind Kind() const override { return UIElementKind::Text; }
 

@@ -1,9 +1,19 @@
 #include "engine/ui/WorldText.h"
 
+#include "engine/core/Reflection.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace qv {
+
+void WorldText::Reflect(TypeBuilder<WorldText>& b) {
+    b.Field("_text", &WorldText::_text);
+    b.Field("_fontSize", &WorldText::_fontSize);
+    b.Field("_color", &WorldText::_color);
+    b.Field("_alignment", &WorldText::_alignment);
+    b.Field("_billboard", &WorldText::_billboard);
+}
 
 void WorldText::OnEnable() {
     UIEventSystem::Get().Add(this);
@@ -14,3 +24,5 @@ void WorldText::OnDisable() {
 }
 
 }  // namespace qv
+
+QV_REGISTER_COMPONENT(qv::WorldText)

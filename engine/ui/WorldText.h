@@ -8,11 +8,15 @@
 
 namespace qv {
 
+template <class T>
+class TypeBuilder;
+
 // Text standing in the world at its transform (floating numbers, signs). It lies in the transform's
 // local x-y plane and reads correctly for a viewer looking along the transform's forward (+z); with
 // Billboard it turns to the camera instead. Size is the line height in world units (times the scale).
 class WorldText final : public Component {
   public:
+    static void Reflect(TypeBuilder<WorldText>& b);
     const char* TypeName() const override { return "WorldText"; }
 
     const std::string& Text() const { return _text; }
