@@ -14,10 +14,16 @@ if(ENABLE_LOGS)
 endif()
 target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-# qv_module(name SOURCES... DEPS...) : one static library per module.
+# Linking is always by need: libraries no executable refers to directly still load, so the types that
+# register themselves from static initialisers are never dropped.
+target_link_options(qv_options INTERFACE -Wl,--no-as-needed)
+target_compile_options(qv_options INTERFACE -fno-semantic-interposition)
+
+# qv_module(name SOURCES... DEPS...) : one library per module. Shared, because modules register their
+# types from static initialisers, which a static archive would drop unless something named them.
 function(qv_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${M_SOURCES})
+  add_library(${name} SHARED ${M_SOURCES})
   target_link_libraries(${name} PUBLIC qv_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
@@ -30,11 +36,12 @@ function(qv_test name)
                        PROPERTIES ENVIRONMENT "QV_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()
 
-# Links static libraries whole, so that self-registering types (static registrars) are kept.
+# Links the game's libraries into a target so that their self-registering types are present. Modules
+# are shared libraries, so a plain link keeps every registration.
 function(qv_link_whole target)
   foreach(lib ${ARGN})
     if(TARGET ${lib})
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+      target_link_libraries(${target} PRIVATE ${lib})
     endif()
   endforeach()
 endfunction()
