@@ -4,14 +4,19 @@
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/input/InputState.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace qv::render {
 
@@ -19,6 +24,7 @@ GameView::GameView() = default;
 
 GameView::~GameView() {
     // GL objects go before their context.
+    _ui.reset();
     _collector.reset();
     _textures.reset();
     _scene.reset();
@@ -38,7 +44,9 @@ bool GameView::Open(const WindowSettings& settings, std::string* error) {
     _imgui = std::make_unique<ImGuiLayer>();
     _imgui->Init(_window);
     _textures = std::make_unique<TextureCache>();
+    _textures->SetContentRoot(Content::Root());
     _collector = std::make_unique<SceneCollector>(*_textures);
+    _ui = std::make_unique<UiRenderer>(*_textures);
     _frame = std::make_unique<RenderFrame>();
     Screen::SetSize(_window.PixelWidth(), _window.PixelHeight());
     return true;
@@ -49,9 +57,11 @@ void GameView::SetContentRoot(const std::string& root) {
 }
 
 bool GameView::PumpEvents(Engine& engine) {
+    InputState& input = engine.Service<InputState>();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
+        if (_input.Handle(e, _window, input.Realtime())) continue;
         switch (e.type) {
             case SDL_QUIT:
                 _closed = true;
@@ -108,7 +118,40 @@ void GameView::Render(Engine& engine) {
     _collector->Collect(engine, *_frame);
     _scene->Draw(*_frame, _window.PixelWidth(), _window.PixelHeight());
     _imgui->BeginFrame();
+    UiRenderer::Target target;
+    target.list = ImGui::GetBackgroundDrawList();
+    target.font = _imgui->Font();
+    target.screenPixels = Vec2(_window.PixelWidth(), _window.PixelHeight());
+    target.pixelsPerPoint = ImGui::GetIO().DisplayFramebufferScale.x;
+    target.time = engine.GetClock().unscaledTime;
+    _ui->Draw(target);
     _imgui->EndFrame();
+    UpdateTextInput();
+}
+
+// The system's text entry (an on-screen keyboard, an input method window) is on while a field has the
+// focus, placed at its caret.
+void GameView::UpdateTextInput() {
+    const bool wanted = UIEventSystem::Get().Focused() != nullptr;
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+    Vec2 min, max;
+    if (wanted && _ui->FocusedCaret(min, max) && _window.PixelWidth() > 0) {
+        // SDL places it in window points from the top-left.
+        const float sx = static_cast<float>(_window.PointWidth()) / static_cast<float>(_window.PixelWidth());
+        const float sy =
+            static_cast<float>(_window.PointHeight()) / static_cast<float>(_window.PixelHeight());
+        SDL_Rect r{static_cast<int>(min.x * sx),
+                   static_cast<int>((static_cast<float>(_window.PixelHeight()) - max.y) * sy),
+                   std::max(1, static_cast<int>((max.x - min.x) * sx)),
+                   std::max(1, static_cast<int>((max.y - min.y) * sy))};
+        SDL_SetTextInputRect(&r);
+    }
 }
 
 Image GameView::Capture() const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/Screenshot.h"
+#include "engine/render/SdlInput.h"
 #include "engine/render/Window.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ class SceneRenderer;
 class ImGuiLayer;
 class TextureCache;
 class SceneCollector;
+class UiRenderer;
 struct RenderFrame;
 
 // The player's view of a running engine: the window, its events, the 3D pass and the UI drawn over it.
@@ -43,12 +45,15 @@ class GameView {
   private:
     void OnWindowEvent(Engine& engine, int event);
     void UpdatePause(Engine& engine);
+    void UpdateTextInput();
 
     Window _window;
+    SdlInput _input;
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<ImGuiLayer> _imgui;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<SceneCollector> _collector;
+    std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<RenderFrame> _frame;
     bool _minimised = false;
     bool _focused = true;

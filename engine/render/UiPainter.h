@@ -9,8 +9,8 @@ struct ImFont;
 
 namespace qv::render {
 
-// A rectangle in screen pixels from the bottom-left corner, like the UI model's.
-struct PixelRect {
+// An axis-aligned rectangle in the painter's local plane (y up).
+struct PaintRect {
     Vec2 min{0.f};
     Vec2 max{0.f};
     Vec2 Size() const { return max - min; }
@@ -30,46 +30,54 @@ struct FillSpec {
 };
 
 struct TextStyle {
-    float sizePixels = 20.f;
+    float size = 20.f;  // line height in local units
     Vec4 color{1.f};
-    float alignX = 0.f;   // 0 left, 0.5 centre, 1 right
-    float alignY = 0.5f;  // 0 bottom, 0.5 middle, 1 top
+    Vec2 align{0.f, 0.5f};  // fractions of the box: x 0 left .. 1 right, y 0 bottom .. 1 top
     bool wrap = false;
 };
 
-// Draws UI shapes given in screen pixels (origin bottom-left) into an ImGui draw list, whose
-// coordinates are window points from the top-left: the painter converts, so high-DPI screens line up.
+// Draws UI shapes into an ImGui draw list. Shapes are given in a local plane that a homogeneous
+// transform maps to screen pixels from the bottom-left (for a screen canvas an affine map, for a world
+// canvas or world text the camera's projection too); ImGui's coordinates are window points from the
+// top-left, so the painter converts, and high-DPI screens line up. Text is laid out glyph by glyph in
+// the local plane, so it turns, scales and foreshortens with its element.
 class UiPainter {
   public:
-    UiPainter(ImDrawList* list, ImFont* font, float screenHeightPixels, float pixelsPerPoint);
+    UiPainter(ImDrawList* list, ImFont* font, Vec2 screenPixels, float pixelsPerPoint);
 
+    void SetTransform(const Mat4& localToPixels) { _toPixels = localToPixels; }
     // texture 0: a plain colour. UVs span the rectangle (v = 0 at its bottom).
-    void Image(const PixelRect& rect, const Vec4& color, uint32_t texture = 0, const FillSpec& fill = {});
-    void Frame(const PixelRect& rect, const Vec4& color, float thicknessPixels);
-    void Text(const PixelRect& rect, std::string_view utf8, const TextStyle& style);
-    // The pixel x of the caret placed after `bytes` bytes of a single-line text laid out like Text.
-    float CaretX(const PixelRect& rect, std::string_view utf8, size_t bytes, const TextStyle& style) const;
-    Vec2 MeasureText(std::string_view utf8, float sizePixels, float wrapWidthPixels = 0) const;
-    void Line(const Vec2& from, const Vec2& to, const Vec4& color, float thicknessPixels);
-    void Circle(const Vec2& centre, float radiusPixels, const Vec4& color);
+    void Image(const PaintRect& rect, const Vec4& color, uint32_t texture = 0, const FillSpec& fill = {});
+    void Text(const PaintRect& rect, std::string_view utf8, const TextStyle& style);
+    // Local x of the caret after `bytes` bytes of a single-line text laid out like Text.
+    float CaretX(const PaintRect& rect, std::string_view utf8, size_t bytes, const TextStyle& style) const;
+    // Width and height of a text block in local units.
+    Vec2 MeasureText(std::string_view utf8, float size, float wrapWidth = 0) const;
+    // Restricts drawing to the screen box around a local rectangle until PopClip.
+    void PushClip(const PaintRect& rect);
+    void PopClip();
 
-    // Radial fills as a fan around the centre: the polygon of the swept sector, in pixels (at most 7
-    // points; the first is the centre). Returns the point count, 0 when capacity is below 7.
-    static int RadialFillPolygon(const PixelRect& rect, const FillSpec& fill, Vec2* out, int capacity);
+    // Maps a local point to screen pixels; false when it lies behind the camera.
+    bool ToPixels(const Vec2& local, Vec2& pixels) const;
+
+    // A radial fill as a fan around the centre: the polygon of the swept part of the rectangle (at
+    // most 7 points; the first is the centre). Returns the point count, 0 when capacity is below 7.
+    static int RadialFillPolygon(const PaintRect& rect, const FillSpec& fill, Vec2* out, int capacity);
 
   private:
     struct Point {
         float x, y;
     };
-    Point ToPoints(const Vec2& pixel) const;
-    std::string_view NextLine(const char*& s, const char* end, float size, float wrap) const;
-    void Triangle(const Vec2& a, const Vec2& b, const Vec2& c, const PixelRect& uvRect, uint32_t color);
-    void Quad(const PixelRect& rect, const PixelRect& uvRect, uint32_t color);
+    bool ToPoints(const Vec2& local, Point& out) const;
+    void Triangle(const Vec2& a, const Vec2& b, const Vec2& c, const PaintRect& uvRect, uint32_t color);
+    void Quad(const PaintRect& rect, const PaintRect& uvRect, uint32_t color);
+    std::string_view NextLine(const char*& s, const char* end, float wrapFontPixels) const;
 
     ImDrawList* _list;
     ImFont* _font;
-    float _height;
+    Vec2 _screen;
     float _scale;
+    Mat4 _toPixels{1.f};
 };
 
 }  // namespace qv::render

@@ -48,7 +48,7 @@ const RadialCase kRadial[] = {
 };
 
 TEST(UiPainterRadialFill, SweepsFromItsOriginInItsDirection) {
-    const PixelRect rect{{100, 50}, {300, 150}};
+    const PaintRect rect{{100, 50}, {300, 150}};
     for (const RadialCase& c : kRadial) {
         SCOPED_TRACE(::testing::Message() << "origin " << static_cast<int>(c.origin) << " cw " << c.clockwise
                                           << " amount " << c.amount);
@@ -69,7 +69,7 @@ TEST(UiPainterRadialFill, SweepsFromItsOriginInItsDirection) {
 }
 
 TEST(UiPainterRadialFill, RespectsTheCapacityAndEmptyFills) {
-    const PixelRect rect{{0, 0}, {10, 10}};
+    const PaintRect rect{{0, 0}, {10, 10}};
     Vec2 fan[7];
     EXPECT_LE(UiPainter::RadialFillPolygon(rect, {FillKind::Radial, FillOrigin::Top, 1.f, true}, fan, 7), 7);
     EXPECT_EQ(UiPainter::RadialFillPolygon(rect, {FillKind::Radial, FillOrigin::Top, 1.f, true}, fan, 6), 0);

@@ -1,0 +1,167 @@
+// Renders the demo scene through SDL's offscreen video driver (a real GL context, no display) and
+// checks what a player would see: the cube where the camera says it is, a bar filled to its amount, a
+// label's text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <stb_image.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/GameView.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/WorldText.h"
+
+// Mesa and SDL keep a few allocations until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libEGL_mesa\nleak:libSDL2\nleak:"
+           "libdbus\n"
+           "leak:libLLVM\nleak:libglapi\n";
+}
+
+namespace qv {
+namespace {
+
+using render::Image;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Image& image, Vec2 screen) {
+    // Screen positions count from the bottom-left; image rows from the top.
+    const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
+    const int y = std::clamp(image.height - 1 - static_cast<int>(screen.y), 0, image.height - 1);
+    const uint8_t* p = image.Pixel(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+int DifferingPixels(const Image& a, const Image& b, Vec2 centre, int halfWidth, int halfHeight) {
+    int count = 0;
+    for (int dy = -halfHeight; dy <= halfHeight; ++dy) {
+        for (int dx = -halfWidth; dx <= halfWidth; ++dx) {
+            const Vec2 p = centre + Vec2(dx, dy);
+            const Rgb u = At(a, p), v = At(b, p);
+            if (std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b) > 60) ++count;
+        }
+    }
+    return count;
+}
+
+class RenderSmokeTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("qv_render_smoke_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_dir);
+        Application::SetPersistentDataPath(_dir.string());
+        Content::InstallPreparer();
+        engine.Scenes().SetBuildList({{"Demo", "scenes/Demo.scene.json", {}}});
+        engine.Scenes().LoadScene("Demo");
+        ASSERT_NE(GameObject::Find("Primitives/Cube"), nullptr) << "the demo scene did not load";
+        render::WindowSettings settings;
+        settings.visible = false;
+        std::string error;
+        ASSERT_TRUE(view.Open(settings, &error)) << error;
+        for (int i = 0; i < 30; ++i) {
+            view.PumpEvents(engine);
+            engine.Frame(1.f / 60.f);
+        }
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+    }
+
+    Image Frame() {
+        view.PumpEvents(engine);
+        engine.Frame(1.f / 60.f);
+        view.Render(engine);
+        return view.Capture();
+    }
+    Vec2 OnScreen(const char* path) {
+        GameObject* o = GameObject::Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? Vec2(Camera::Main()->WorldToScreenPoint(o->transform()->Position())) : Vec2(0.f);
+    }
+
+    std::filesystem::path _dir;
+    Engine engine;
+    render::GameView view;
+};
+
+TEST_F(RenderSmokeTest, DrawsTheCubeWhereTheCameraProjectsIt) {
+    ASSERT_EQ(Screen::Width(), 1280);
+    ASSERT_EQ(Screen::Height(), 720);
+    const Image with = Frame();
+    ASSERT_EQ(with.width, 1280);
+    ASSERT_EQ(with.height, 720);
+    const Vec2 cube = OnScreen("Primitives/Cube");
+    const Rgb c = At(with, cube);
+    EXPECT_GT(c.r, c.g + 60) << "the cube is red";
+    EXPECT_GT(c.r, c.b + 60);
+    GameObject::Find("Primitives/Cube")->SetActive(false);
+    const Image without = Frame();
+    const Rgb ground = At(without, cube);
+    EXPECT_GT(ground.g, ground.r) << "behind the cube lies the green ground";
+    // The sky at the top of the view is the camera's background colour.
+    const Vec4 sky = Camera::Main()->BackgroundColor();
+    const Rgb top = At(without, {640, 600});
+    EXPECT_NEAR(top.r, sky.r * 255, 2);
+    EXPECT_NEAR(top.g, sky.g * 255, 2);
+    EXPECT_NEAR(top.b, sky.b * 255, 2);
+}
+
+TEST_F(RenderSmokeTest, FillsTheBarToItsAmount) {
+    auto* fill = GameObject::Find("HUD/Health Bar/Fill")->GetComponent<UIImage>();
+    ASSERT_NE(fill, nullptr);
+    for (float amount : {0.6f, 0.25f}) {
+        fill->SetFillAmount(amount);
+        const Image image = Frame();
+        const UIRect r = fill->ScreenRect();
+        const float y = r.Center().y;
+        auto at = [&](float t) { return At(image, {r.min.x + t * r.Size().x, y}); };
+        const Rgb inside = at(amount - 0.05f), outside = at(amount + 0.05f);
+        EXPECT_GT(inside.r, 180) << "amount " << amount;
+        EXPECT_LT(inside.g, 110) << "amount " << amount;
+        EXPECT_LT(outside.r, 90) << "amount " << amount;
+    }
+}
+
+TEST_F(RenderSmokeTest, ShowsTheWorldLabelAboveTheCube) {
+    const Image with = Frame();
+    const Vec2 label = OnScreen("Labels/Cube Label");
+    GameObject::Find("Labels/Cube Label")->SetActive(false);
+    const Image without = Frame();
+    EXPECT_GT(DifferingPixels(with, without, label, 60, 14), 80) << "the label's glyphs change the frame";
+    // Far from the label, hiding it changes nothing.
+    EXPECT_EQ(DifferingPixels(with, without, label + Vec2(0, -150), 60, 14), 0);
+}
+
+TEST_F(RenderSmokeTest, ScreenshotsRoundTripThroughPng) {
+    const Image image = Frame();
+    const std::string path = (_dir / "frame.png").string();
+    std::string error;
+    ASSERT_TRUE(render::screenshot::WritePng(path, image, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(w, image.width);
+    ASSERT_EQ(h, image.height);
+    EXPECT_EQ(0, std::memcmp(pixels, image.rgba.data(), image.rgba.size()));
+    stbi_image_free(pixels);
+}
+
+}  // namespace
+}  // namespace qv
