@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include <tweeny/tweeny.h>
@@ -44,21 +43,6 @@ std::vector<tweeny::tween<float>> MakeTweeny(int n, std::vector<float>& sink) {
     return tweens;
 }
 
-// tweeny's time per frame for n tweens, measured once per n and shared by the benchmarks below.
-double TweenyFrameSeconds(int n) {
-    static std::map<int, double> measured;
-    if (auto it = measured.find(n); it != measured.end()) return it->second;
-    std::vector<float> sink(static_cast<size_t>(n));
-    auto tweens = MakeTweeny(n, sink);
-    for (auto& t : tweens) t.step(kFrameMs);
-    const int frames = n >= 100000 ? 60 : 300;
-    const auto start = Clock::now();
-    for (int f = 0; f < frames; ++f)
-        for (auto& t : tweens) t.step(kFrameMs);
-    benchmark::DoNotOptimize(sink.data());
-    return measured[n] = Seconds(Clock::now() - start) / frames;
-}
-
 void BM_TweenyFloatTweens(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<float> sink(static_cast<size_t>(n));
@@ -69,30 +53,46 @@ void BM_TweenyFloatTweens(benchmark::State& state) {
     }
 }
 
-// Runs frames of a real engine and reports allocations and time per frame.
-template <class Body>
-void RunFrames(benchmark::State& state, qv::Engine& engine, Body&& afterFrame, double referenceSeconds) {
+// Runs frames of a real engine and reports allocations and time per frame. When a reference frame is
+// given, it runs after each of ours, timed on its own, so both see the same machine load.
+template <class Body, class Reference>
+void RunFrames(benchmark::State& state, qv::Engine& engine, Body&& afterFrame, Reference&& referenceFrame) {
     for (int i = 0; i < 240; ++i) engine.Frame(kFrame);  // warm: pools and lists at their peak
     const uint64_t allocs = qv::bench::Allocations();
     const size_t slots = qv::TweenManager::Get().SlotCount();
-    Clock::duration spent{};
+    Clock::duration spent{}, reference{};
     for (auto _ : state) {
         const auto start = Clock::now();
         engine.Frame(kFrame);
-        spent += Clock::now() - start;
+        const auto mid = Clock::now();
+        spent += mid - start;
         afterFrame();
+        state.PauseTiming();
+        const auto refStart = Clock::now();
+        const bool hasReference = referenceFrame();
+        if (hasReference) reference += Clock::now() - refStart;
+        state.ResumeTiming();
     }
+    const uint64_t made = qv::bench::Allocations() - allocs;
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(qv::bench::Allocations() - allocs) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(made) / frames;
     state.counters["us_per_frame"] = Seconds(spent) / frames * 1e6;
     state.counters["pool_growth"] = static_cast<double>(qv::TweenManager::Get().SlotCount() - slots);
     state.counters["pool_slots"] = static_cast<double>(qv::TweenManager::Get().SlotCount());
-    if (referenceSeconds > 0) state.counters["vs_tweeny"] = Seconds(spent) / frames / referenceSeconds;
+    if (reference.count() > 0) state.counters["vs_tweeny"] = Seconds(spent) / Seconds(reference);
 }
 
+template <class Body>
+void RunFrames(benchmark::State& state, qv::Engine& engine, Body&& afterFrame) {
+    RunFrames(state, engine, afterFrame, [] { return false; });
+}
+
+// Our float tweens (callbacks, recycling and per-target bookkeeping included) against the same
+// workload on tweeny, frame by frame.
 void BM_FloatTweens(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const double reference = TweenyFrameSeconds(n);
+    std::vector<float> referenceSink(static_cast<size_t>(n));
+    auto reference = MakeTweeny(n, referenceSink);
     qv::Engine engine;
     std::vector<float> sink(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -101,8 +101,14 @@ void BM_FloatTweens(benchmark::State& state) {
             .SetEase(qv::Ease::OutQuad)
             .SetLoops(qv::kInfiniteLoops, qv::LoopType::Yoyo);
     }
+    for (auto& t : reference) t.step(kFrameMs);
     RunFrames(
-        state, engine, [&] { benchmark::DoNotOptimize(sink.data()); }, reference);
+        state, engine, [&] { benchmark::DoNotOptimize(sink.data()); },
+        [&] {
+            for (auto& t : reference) t.step(kFrameMs);
+            benchmark::DoNotOptimize(referenceSink.data());
+            return true;
+        });
 }
 
 void BM_TransformMoves(benchmark::State& state) {
@@ -115,8 +121,7 @@ void BM_TransformMoves(benchmark::State& state) {
         qv::Tween::Move(t, qv::Random::InsideUnitSphere() * 50.f, DurationMs(i) / 1000.f)
             .SetLoops(qv::kInfiniteLoops, qv::LoopType::Yoyo);
     }
-    RunFrames(
-        state, engine, [] {}, 0);
+    RunFrames(state, engine, [] {});
 }
 
 // Short recyclable tweens that start a replacement when they end: the pool must absorb the churn.
@@ -134,8 +139,7 @@ void BM_RecycledFloatTweens(benchmark::State& state) {
     qv::Random::InitState(11);
     std::vector<float> sink(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) SpawnShort(i, &sink);
-    RunFrames(
-        state, engine, [&] { benchmark::DoNotOptimize(sink.data()); }, 0);
+    RunFrames(state, engine, [&] { benchmark::DoNotOptimize(sink.data()); });
 }
 
 // The game's item motion: a jump then a shrink in a sequence, recreated when it ends.
@@ -154,8 +158,7 @@ void BM_RecycledItemSequences(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     qv::Engine engine;
     for (int i = 0; i < n; ++i) SpawnItemSequence(qv::GameObject::Create("item")->transform(), i);
-    RunFrames(
-        state, engine, [] {}, 0);
+    RunFrames(state, engine, [] {});
 }
 
 }  // namespace
