@@ -142,7 +142,7 @@ void BulletScene::AddCollider(Collider& collider) {
     } else {
         slot = static_cast<int>(_colliders.size());
         _colliders.emplace_back();
-        _entries.emplace_back();
+        _bounds.Grow();
     }
     ColliderRecord& rec = Rec(slot);
     rec.collider = &collider;
@@ -169,7 +169,7 @@ void BulletScene::RemoveCollider(Collider& collider) {
     rec.shape.reset();
     rec.collider = nullptr;
     rec.body = -1;
-    _entries[static_cast<size_t>(slot)] = QueryEntry{};
+    _bounds.Clear(static_cast<size_t>(slot));
     rec.nextFree = _freeCollider;
     _freeCollider = slot;
     collider._slot = -1;
@@ -372,12 +372,30 @@ void BulletScene::UpdateShape(int slot, const Transform& t) {
         w.b = center + axis;
         w.radius = dims.radius;
     }
-    QueryEntry& e = _entries[static_cast<size_t>(slot)];
-    e.center = center;
-    e.radius = dims.kind == ColliderShape::Kind::Box ? glm::length(dims.half) : dims.halfLine + dims.radius;
-    e.layerBit = 1u << rec.collider->Layer();
-    e.trigger = rec.trigger ? 1u : 0u;
-    e.collider = rec.collider;
+    const size_t i = static_cast<size_t>(slot);
+    _bounds.x[i] = center.x;
+    _bounds.y[i] = center.y;
+    _bounds.z[i] = center.z;
+    _bounds.radius[i] =
+        dims.kind == ColliderShape::Kind::Box ? glm::length(dims.half) : dims.halfLine + dims.radius;
+    _bounds.layerBit[i] = 1u << rec.collider->Layer();
+    _bounds.trigger[i] = rec.trigger ? 1u : 0u;
+    _bounds.collider[i] = rec.collider;
+}
+
+void BulletScene::QueryBounds::Grow() {
+    x.push_back(0);
+    y.push_back(0);
+    z.push_back(0);
+    radius.push_back(0);
+    layerBit.push_back(0);
+    trigger.push_back(0);
+    collider.push_back(nullptr);
+}
+
+void BulletScene::QueryBounds::Clear(size_t slot) {
+    layerBit[slot] = 0;
+    collider[slot] = nullptr;
 }
 
 void BulletScene::BuildBulletShape(ColliderRecord& rec) {
@@ -518,26 +536,31 @@ void BulletScene::OverlapSphere(const Vec3& center, float radius, std::vector<Co
                                 uint32_t layerMask, QueryTriggers triggers) {
     out.clear();
     if (!(radius >= 0.f)) return;
-    // First pass without branches: the bounding spheres that reach the query sphere.
+    const QueryBounds& b = _bounds;
+    const size_t n = b.x.size();
+    _pass.resize(n);
+    _hits.resize(n);
+    // Which bounding spheres reach the query sphere, in a pass without branches.
     const uint32_t skipTriggers = triggers == QueryTriggers::Ignore ? 1u : 0u;
-    _hits.resize(_entries.size());
+    for (size_t i = 0; i < n; ++i) {
+        const float dx = b.x[i] - center.x, dy = b.y[i] - center.y, dz = b.z[i] - center.z;
+        const float reach = b.radius[i] + radius;
+        _pass[i] = static_cast<uint32_t>(dx * dx + dy * dy + dz * dz <= reach * reach) &
+                   static_cast<uint32_t>((b.layerBit[i] & layerMask) != 0) &
+                   static_cast<uint32_t>((b.trigger[i] & skipTriggers) == 0);
+    }
     size_t count = 0;
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        const QueryEntry& e = _entries[i];
-        const Vec3 gap = e.center - center;
-        const float reach = e.radius + radius;
-        const bool pass = ((e.layerBit & layerMask) != 0) & ((e.trigger & skipTriggers) == 0) &
-                          (glm::dot(gap, gap) <= reach * reach);
+    for (size_t i = 0; i < n; ++i) {
         _hits[count] = static_cast<uint32_t>(i);
-        count += pass ? 1 : 0;
+        count += _pass[i];
     }
     for (size_t k = 0; k < count; ++k) {
-        const QueryEntry& e = _entries[_hits[k]];
-        const Vec3 gap = e.center - center;
-        const float inner = radius - e.radius;  // bounding sphere wholly inside: no exact test needed
-        if ((inner >= 0.f && glm::dot(gap, gap) <= inner * inner) ||
-            SphereOverlaps(_colliders[_hits[k]].world, center, radius))
-            out.push_back(e.collider);
+        const size_t i = _hits[k];
+        const float dx = b.x[i] - center.x, dy = b.y[i] - center.y, dz = b.z[i] - center.z;
+        const float inner = radius - b.radius[i];  // bounding sphere wholly inside: no exact test needed
+        if ((inner >= 0.f && dx * dx + dy * dy + dz * dz <= inner * inner) ||
+            SphereOverlaps(_colliders[i].world, center, radius))
+            out.push_back(b.collider[i]);
     }
 }
 

@@ -122,17 +122,19 @@ class BulletScene {
     int32_t _freeBody = -1;
     size_t _colliderCount = 0;
     size_t _bodyCount = 0;
-    // Bounding spheres of the colliders by slot, packed for the queries' linear scan (a few hundred
-    // colliders: a scan of this array beats walking the broadphase tree for large spheres).
-    struct QueryEntry {
-        Vec3 center{0.f};
-        float radius = 0;
-        uint32_t layerBit = 0;  // 0 for a free slot
-        uint32_t trigger = 0;
-        Collider* collider = nullptr;
+    // Bounding spheres of the colliders by slot, in columns for the queries' linear scan: for a few
+    // hundred colliders a flat scan beats walking the broadphase tree with a large sphere.
+    struct QueryBounds {
+        std::vector<float> x, y, z, radius;
+        std::vector<uint32_t> layerBit;  // 0 for a free slot
+        std::vector<uint32_t> trigger;
+        std::vector<Collider*> collider;
+        void Grow();
+        void Clear(size_t slot);
     };
-    std::vector<QueryEntry> _entries;
-    std::vector<uint32_t> _hits;  // query scratch
+    QueryBounds _bounds;
+    std::vector<uint32_t> _pass;  // query scratch
+    std::vector<uint32_t> _hits;
     bool _stale = true;
 };
 

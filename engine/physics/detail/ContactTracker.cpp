@@ -49,6 +49,15 @@ void Send(Collider& receiver, Collider& other, bool enter, const bool* pairAlive
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+    constexpr size_t kPairs = 1024, kEvents = 256;
+    _current.reserve(kPairs);
+    _pairs.reserve(kPairs);
+    _next.reserve(kPairs);
+    _exits.reserve(kEvents);
+    _enters.reserve(kEvents);
+}
+
 ContactTracker::Key ContactTracker::MakeKey(ObjectId a, ObjectId b) {
     const uint64_t x = Pack(a), y = Pack(b);
     return x < y ? Key{x, y} : Key{y, x};

@@ -16,6 +16,8 @@ namespace qv::detail {
 // enter, and exactly once.
 class ContactTracker {
   public:
+    // Room for a busy scene up front, so that steady play never grows the lists.
+    ContactTracker();
     void BeginStep() { _current.clear(); }
     void AddTouching(ObjectId a, ObjectId b);
     // Compares with the previous step and queues the changes.
