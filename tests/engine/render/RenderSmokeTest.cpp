@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
 #include <stb_image.h>
 
 #include "engine/core/Application.h"
@@ -18,8 +19,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/render/GameView.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIInputField.h"
 #include "engine/ui/WorldText.h"
 
 // Mesa and SDL keep a few allocations until the process ends.
@@ -161,6 +165,113 @@ TEST_F(RenderSmokeTest, ScreenshotsRoundTripThroughPng) {
     ASSERT_EQ(h, image.height);
     EXPECT_EQ(0, std::memcmp(pixels, image.rgba.data(), image.rgba.size()));
     stbi_image_free(pixels);
+}
+
+// The window's events as the player makes them.
+void PushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+    }
+    SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+}
+
+void PushWindow(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(RenderSmokeTest, MouseKeysAndTextReachTheEngineInBottomLeftPixels) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    PushKey(SDLK_a, true);
+    PushText("你好");
+    ASSERT_TRUE(view.PumpEvents(engine));
+    engine.Frame(1.f / 60.f);
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(100, 720 - 200));
+    EXPECT_TRUE(Input::GetKeyDown(Key::A));
+    EXPECT_EQ(Input::TextEntered(), "你好");
+    // Mouse copies of touches are not a second pointer; the real release is.
+    PushMouse(SDL_MOUSEMOTION, 900, 100, SDL_TOUCH_MOUSEID);
+    PushMouse(SDL_MOUSEBUTTONUP, 300, 400);
+    view.PumpEvents(engine);
+    engine.Frame(1.f / 60.f);
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(300, 720 - 400));
+}
+
+TEST_F(RenderSmokeTest, TypingIntoAFocusedFieldShowsTheTextAndTurnsTextEntryOn) {
+    auto* field = GameObject::Find("HUD/Name Field")->GetComponent<UIInputField>();
+    ASSERT_NE(field, nullptr);
+    const UIRect r = field->ScreenRect();
+    const int x = static_cast<int>(r.max.x - 10), y = 720 - static_cast<int>(r.Center().y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    view.PumpEvents(engine);
+    engine.Frame(1.f / 60.f);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    view.PumpEvents(engine);
+    engine.Frame(1.f / 60.f);
+    ASSERT_TRUE(field->IsFocused());
+    const Image before = Frame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    PushText("Zz");
+    const Image after = Frame();
+    EXPECT_EQ(field->Text(), "玩家 PlayerZz");
+    EXPECT_GT(DifferingPixels(before, after, r.Center(), static_cast<int>(r.Size().x / 2) - 2, 12), 40);
+    PushKey(SDLK_RETURN, true);
+    Frame();
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// Counts what the application tells the scene.
+class AppRecorder final : public Component {
+  public:
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    std::vector<bool> pauses;
+};
+
+TEST_F(RenderSmokeTest, MinimiseAndFocusLossPauseAndClosingQuits) {
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<AppRecorder>();
+    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);  // still paused: no second notification
+    view.PumpEvents(engine);
+    EXPECT_TRUE(view.Minimised());
+    PushWindow(SDL_WINDOWEVENT_RESTORED);
+    view.PumpEvents(engine);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    view.PumpEvents(engine);
+    EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(engine.Paused() == false);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(view.PumpEvents(engine));
+    EXPECT_TRUE(engine.QuitRequested());
 }
 
 }  // namespace
