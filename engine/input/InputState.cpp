@@ -75,6 +75,29 @@ bool InputState::Feed(const InputEvent& e) {
     return true;
 }
 
+void InputState::FeedAll(std::vector<InputEvent>& events) {
+    std::bitset<kKeyCount + 1> held;  // bit 0: the pointer; 1 + key: that key
+    bool holdAll = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        InputEvent& e = events[i];
+        const size_t channel = e.kind == InputEvent::Kind::Pointer ? 0 : 1 + Index(e.key);
+        const bool own = e.kind != InputEvent::Kind::Text && channel < held.size();
+        const bool wait = holdAll || (own && held.test(channel)) || !Feed(e);
+        if (!wait) continue;
+        const bool release = e.kind == InputEvent::Kind::Pointer ? e.pointer == PointerAction::Up
+                                                                 : e.kind == InputEvent::Kind::Key && !e.down;
+        if (release && own) {
+            held.set(channel);
+        } else {
+            holdAll = true;
+        }
+        if (kept != i) events[kept] = std::move(e);
+        ++kept;
+    }
+    events.resize(kept);
+}
+
 void InputState::SetPointerFrame(bool down, bool held, bool up, Vec2 position) {
     _pointerDown = down;
     _pointerHeld = held;

@@ -40,6 +40,9 @@ class InputState final : public EngineService {
     // Applies one event to this frame. False when it must wait for the next frame: the pointer, and each
     // key, changes state at most once per frame, so a press followed by a release is seen as both.
     bool Feed(const InputEvent& event);
+    // Feeds a queue in order and leaves in it, in order, what must wait. A release that waits holds back
+    // only later events of its own pointer or key; any other event that waits holds back all after it.
+    void FeedAll(std::vector<InputEvent>& events);
 
     bool PointerDown() const { return _pointerDown; }
     bool PointerHeld() const { return _pointerHeld; }

@@ -17,9 +17,7 @@ void RealtimeInput::PushText(std::string_view utf8) {
 }
 
 void RealtimeInput::Pump(InputState& state) {
-    size_t applied = 0;
-    while (applied < _queue.size() && state.Feed(_queue[applied])) ++applied;
-    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(applied));
+    state.FeedAll(_queue);
 }
 
 }  // namespace qv

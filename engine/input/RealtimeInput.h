@@ -9,7 +9,7 @@ namespace qv {
 
 // The window's input: events pushed on the main thread as they arrive, applied at the next frame's
 // input phase. Not thread-safe. A release that follows a press in the same frame waits one frame, so
-// every press is held for at least one frame.
+// every press is held for at least one frame (see InputState::FeedAll).
 class RealtimeInput final : public InputSource {
   public:
     void PushPointer(PointerAction action, float x, float y);

@@ -68,17 +68,14 @@ double ScriptedInput::Elapsed() const {
 void ScriptedInput::Pump(InputState& state) {
     if (!_attached) OnAttached(Time::UnscaledNow());
     const double elapsed = Elapsed() + kTimeSlack;
-    while (_next < _events.size() && _events[_next].t <= elapsed) {
+    for (; _next < _events.size() && _events[_next].t <= elapsed; ++_next) {
         Timed& e = _events[_next];
         if (e.event.kind == InputEvent::Kind::Pointer) {
             if (e.atLastPosition) e.event.position = _lastPosition;
-            if (!state.Feed(e.event)) return;
             _lastPosition = e.event.position;
-        } else if (!state.Feed(e.event)) {
-            return;
         }
-        ++_next;
+        _due.push_back(e.event);
     }
+    state.FeedAll(_due);
 }
-
 }  // namespace qv

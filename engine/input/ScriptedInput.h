@@ -26,8 +26,9 @@ class ScriptedInput final : public InputSource {
     void Append(const ScriptedInput& other);
 
     size_t EventCount() const { return _events.size(); }
+    // Events whose time has come (some may still wait for a frame of their own).
     size_t Applied() const { return _next; }
-    bool Finished() const { return _next >= _events.size(); }
+    bool Finished() const { return _next >= _events.size() && _due.empty(); }
     double Duration() const { return _events.empty() ? 0 : _events.back().t; }
     // Seconds since the script was attached.
     double Elapsed() const;
@@ -43,6 +44,7 @@ class ScriptedInput final : public InputSource {
     };
     void Insert(Timed timed);
     std::vector<Timed> _events;
+    std::vector<InputEvent> _due;  // reached but held back to a later frame
     size_t _next = 0;
     double _start = 0;
     bool _attached = false;

@@ -142,7 +142,9 @@ bool UIEventSystem::IsPointerOverUI() const {
 }
 
 UISelectable* UIEventSystem::Pressed() const {
-    return _pressed.get();
+    // A control disabled or deactivated during the press has dropped it.
+    UISelectable* s = _pressed.get();
+    return s && s->_pressed ? s : nullptr;
 }
 
 UIInputField* UIEventSystem::Focused() const {
@@ -171,7 +173,7 @@ void UIEventSystem::HandlePointer() {
         UISelectable* target = SelectableFor(RaycastAt(p));
         if (target && !target->IsInteractable()) target = nullptr;  // blocked, and nothing behind reacts
         SetFocus(dynamic_cast<UIInputField*>(target));
-        if (UISelectable* old = _pressed.get()) old->_pressed = false;
+        if (UISelectable* old = Pressed()) old->_pressed = false;
         _pressed.Reset(target);
         if (target) {
             target->_pressed = true;
@@ -179,10 +181,10 @@ void UIEventSystem::HandlePointer() {
         }
     }
     if (input.PointerHeld()) {
-        if (UISelectable* s = _pressed.get(); s && s->IsInteractable()) s->OnDrag(p);
+        if (UISelectable* s = Pressed(); s && s->IsInteractable()) s->OnDrag(p);
     }
     if (input.PointerUp()) {
-        UISelectable* s = _pressed.get();
+        UISelectable* s = Pressed();
         _pressed.Reset();
         if (s) {
             s->_pressed = false;
