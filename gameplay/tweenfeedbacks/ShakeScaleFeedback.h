@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/MathUtil.h"
+#include "gameplay/tweenfeedbacks/TweenFeedback.h"
+
+namespace qv {
+
+// A scale shake of strength _targetScale per axis. Asset menu:
+// "QuorviaEngine/TweenFeedbacks/ShakeScaleFeedback".
+class ShakeScaleFeedback : public TweenFeedback {
+  public:
+    Vec3 TargetScale() const { return _targetScale; }
+    void SetTargetScale(const Vec3& targetScale) { _targetScale = targetScale; }
+
+  protected:
+    void OnTweening(Transform* trans) override;
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<ShakeScaleFeedback>& b);
+
+    Vec3 _targetScale{0.2f};
+};
+
+}  // namespace qv

@@ -1,0 +1,19 @@
+#include "gameplay/tweenfeedbacks/TweenFeedback.h"
+
+#include "engine/core/Reflection.h"
+#include "gameplay/helpers/TweenHelper.h"
+
+namespace qv {
+
+QV_REGISTER_ASSET(TweenFeedback)
+
+void TweenFeedback::Reflect(TypeBuilder<TweenFeedback>& b) {
+    b.Field("Duration", &TweenFeedback::_duration);
+}
+
+void TweenFeedback::Play(Transform* trans) {
+    TweenHelper::CompleteAll(trans);
+    OnTweening(trans);
+}
+
+}  // namespace qv
