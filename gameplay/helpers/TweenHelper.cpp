@@ -14,6 +14,13 @@ constexpr float kShrinkDuration = 0.2f;
 constexpr float kParentJumpDuration = 0.4f;
 constexpr Vec3 kNearZero{math::kEpsilon, math::kEpsilon, math::kEpsilon};
 
+// A motion of nothing is a caller's fault, not something to skip quietly.
+template <class T>
+T* Require(T* p, const char* what) {
+    if (!p) throw std::invalid_argument(what);
+    return p;
+}
+
 // Completion that hides the transform's object, if it is still there.
 InplaceFunction<void()> Deactivate(Transform* transform) {
     return [object = Ref<GameObject>(transform->gameObject())] {
@@ -47,14 +54,15 @@ void TweenHelper::Jump(Transform* transform, const Vec3& targetPoint, float jump
 }
 
 TweenHandle TweenHelper::Jump(Transform* transform, Transform* targetPoint) {
-    if (!targetPoint) throw std::invalid_argument("jump needs a target transform");
-    TweenHandle jump = Tween::Jump(transform, targetPoint->Position(), 1.f, 1, 1.f);
+    const Vec3 end = Require(targetPoint, "jump needs a target transform")->Position();
+    TweenHandle jump = Tween::Jump(transform, end, 1.f, 1, 1.f);
     jump.SetSnapping(false).SetRecyclable(true).SetAutoKill(true);
     return jump;
 }
 
 void TweenHelper::JumpToDisappearIntoPool(Pickable* pickable, const Vec3& targetPoint, float jumpPower,
                                           int numJumps, float duration) {
+    Require(pickable, "no pickable to jump");
     Sequence sequence = Tween::CreateSequence();
     sequence.Append(Jump(pickable->transform(), targetPoint, jumpPower, numJumps, duration));
     sequence.Append(DisappearSlowlyToPool(pickable));
@@ -62,7 +70,8 @@ void TweenHelper::JumpToDisappearIntoPool(Pickable* pickable, const Vec3& target
 }
 
 TweenHandle TweenHelper::DisappearSlowlyToPool(Pickable* pickable) {
-    TweenHandle shrink = Tween::Scale(pickable->transform(), kNearZero, kShrinkDuration);
+    TweenHandle shrink =
+        Tween::Scale(Require(pickable, "no pickable to shrink")->transform(), kNearZero, kShrinkDuration);
     shrink.SetRecyclable(true).SetAutoKill(true).OnComplete([item = Ref<Pickable>(pickable)] {
         if (Pickable* p = item.get()) p->ReleaseToPool();
     });
@@ -70,7 +79,7 @@ TweenHandle TweenHelper::DisappearSlowlyToPool(Pickable* pickable) {
 }
 
 void TweenHelper::SetParentAndJump(Transform* transform, Transform* to, Action onJumped) {
-    transform->SetParent(to, true);
+    Require(transform, "no transform to move")->SetParent(to, true);
     Tween::LocalJump(transform, Vec3(0.f), 1.f, 1, kParentJumpDuration)
         .SetSnapping(false)
         .SetRecyclable(true)
@@ -85,13 +94,14 @@ void TweenHelper::SetParentAndJump(Transform* transform, Transform* to, Action o
 
 void TweenHelper::ShowSlowly(Transform* transform, const Vec3& targetScale, float duration,
                              Action onComplete) {
-    transform->gameObject()->SetActive(true);
+    Require(transform, "no transform to show")->gameObject()->SetActive(true);
     Tween::Scale(transform, targetScale, duration)
         .SetEase(Ease::OutBack, 2.f)
         .OnComplete(std::move(onComplete));
 }
 
 void TweenHelper::DisappearSlowly(Transform* transform) {
+    Require(transform, "no transform to shrink");
     Tween::Scale(transform, kNearZero, kShrinkDuration)
         .SetAutoKill(true)
         .SetRecyclable(true)

@@ -13,7 +13,8 @@ class Transform;
 // durations and curves. Each call starts its tweens at once and returns. Tweens on a transform have it as
 // their target, so CompleteAll / KillAllTweens (and Pickable::ReleaseToPool) reach them. Actions are held
 // inside the tweens without heap allocation as long as their captures fit an InplaceFunction; an empty
-// action means nothing to do.
+// action means nothing to do. A null transform or pickable throws std::invalid_argument, except where
+// the tween library itself takes it (logged there, nothing runs).
 class TweenHelper {
   public:
     using Action = InplaceFunction<void()>;

@@ -110,6 +110,8 @@ void ObjectPool<T>::BindInformer() {
 
 template <class T>
 bool ObjectPool<T>::IsQueued(const T* t) const {
+    // Waiting objects are inactive, so the usual return of an object in use needs no scan.
+    if (t->gameObject()->ActiveSelf()) return false;
     const ObjectId id = t->Id();
     for (size_t i = 0; i < _pooledObjectQueue.Count(); ++i)
         if (_pooledObjectQueue.At(i).Id() == id) return true;

@@ -238,5 +238,16 @@ TEST_F(TweenHelperTest, AllHelpersAcceptAnEmptyAction) {
     ExpectVecNear(t->Position(), Vec3(1, 0, 0));
 }
 
+TEST_F(TweenHelperTest, HelpersRefuseANullObject) {
+    Transform* t = NewTransform("T");
+    EXPECT_THROW(TweenHelper::JumpToDisappearIntoPool(nullptr, Vec3(0.f), 1.f, 1, 1.f),
+                 std::invalid_argument);
+    EXPECT_THROW(TweenHelper::DisappearSlowlyToPool(nullptr), std::invalid_argument);
+    EXPECT_THROW(TweenHelper::SetParentAndJump(nullptr, t, nullptr), std::invalid_argument);
+    EXPECT_THROW(TweenHelper::ShowSlowly(nullptr, Vec3(1.f), 1.f, nullptr), std::invalid_argument);
+    EXPECT_THROW(TweenHelper::DisappearSlowly(nullptr), std::invalid_argument);
+    EXPECT_THROW(TweenHelper::Jump(t, static_cast<Transform*>(nullptr)), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/TypeRegistry.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
@@ -82,6 +83,26 @@ TEST_F(PickableContentTest, EveryKindHasAPoolOfItsOwnKind) {
         (kind->Sellable() ? sellable : unsellable) = true;
     }
     EXPECT_TRUE(visible && invisible && sellable && unsellable);
+}
+
+TEST_F(PickableContentTest, PoolsAndFeedbacksAreKnownToContentWithTheirFields) {
+    for (const char* name : {"PickablePool", "TextPool", "AnimatedResourceEntityPool"}) {
+        SCOPED_TRACE(name);
+        const TypeInfo* pool = TypeRegistry::Find(name);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_NE(pool->createAsset, nullptr);
+        EXPECT_NE(pool->FindField("MaxSize"), nullptr);
+        EXPECT_NE(pool->FindField("Behaviour"), nullptr);
+    }
+    for (const char* name : {"PunchScaleFeedback", "ShakeScaleFeedback"}) {
+        const TypeInfo* feedback = TypeRegistry::Find(name);
+        ASSERT_NE(feedback, nullptr);
+        EXPECT_NE(feedback->FindField("Duration"), nullptr);
+        EXPECT_NE(feedback->FindField("_targetScale"), nullptr);
+    }
+    ASSERT_NE(TypeRegistry::Find("RowColumnHeight"), nullptr);
+    EXPECT_NE(TypeRegistry::Find("RowColumnHeight")->FindField("RowColumnOffset"), nullptr);
+    EXPECT_NE(TypeRegistry::Find("PoolInformer"), nullptr);
 }
 
 TEST_F(PickableContentTest, MoneyIsAnInvisibleKindCountedByAPersistentVariable) {
