@@ -1,10 +1,12 @@
 #include "engine/input/InputScript.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace qv {
@@ -116,6 +118,12 @@ void LoadInputScript(const std::string& path, ScriptedInput& out) {
     std::ostringstream text;
     text << in.rdbuf();
     ParseInputScript(text.str(), out, "input script '" + path + "'");
+}
+
+ScriptedInput& ReplayInputScript(InputState& state, const std::string& path) {
+    auto script = std::make_unique<ScriptedInput>();
+    LoadInputScript(path, *script);
+    return *static_cast<ScriptedInput*>(state.SetSource(std::move(script)));
 }
 
 }  // namespace qv

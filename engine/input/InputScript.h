@@ -5,6 +5,7 @@
 
 namespace qv {
 
+class InputState;
 class ScriptedInput;
 
 // A bad input script: the message names the file and the entry (counted from 0).
@@ -26,5 +27,7 @@ void ParseInputScript(std::string_view json, ScriptedInput& out,
                       std::string_view sourceName = "input script");
 // Reads the file and parses it; throws InputScriptError when it cannot be read or is invalid.
 void LoadInputScript(const std::string& path, ScriptedInput& out);
+// Loads the file into a new script and makes it the state's input source (`--input-script FILE`).
+ScriptedInput& ReplayInputScript(InputState& state, const std::string& path);
 
 }  // namespace qv

@@ -1,14 +1,15 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Reflection.h"
-
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/ConfigNumber.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -106,6 +107,19 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     if (auto* system = Engine::Instance().FindService<UIEventSystem>()) system->Remove(this);
+}
+
+void Canvas::OnCreate() {
+    if (!(_referenceSize.x > 0 && _referenceSize.y > 0)) {
+        Log::Error("canvas reference size must be positive; using 1280 x 720", this);
+        _referenceSize = {1280.f, 720.f};
+    }
+    if (!(_worldScale > 0)) {
+        Log::Error("canvas world scale must be positive, got " + ui_detail::ConfigNumber(_worldScale) +
+                       "; using 0.01",
+                   this);
+        _worldScale = 0.01f;
+    }
 }
 
 }  // namespace qv

@@ -60,6 +60,8 @@ class Canvas final : public Component {
     // Places a screen canvas over the screen and keeps its elements' anchored positions.
     void UpdateLayout();
 
+    // Repairs a non-positive reference size or world scale from content, with an error.
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 

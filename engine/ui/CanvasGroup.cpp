@@ -1,8 +1,10 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/core/Reflection.h"
-
 #include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/ConfigNumber.h"
 
 namespace qv {
 
@@ -14,6 +16,13 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& b) {
 
 void CanvasGroup::SetAlpha(float alpha) {
     _alpha = std::clamp(alpha, 0.f, 1.f);
+}
+
+void CanvasGroup::OnCreate() {
+    if (_alpha >= 0.f && _alpha <= 1.f) return;
+    Log::Error("canvas group alpha must lie in 0..1, got " + ui_detail::ConfigNumber(_alpha) + "; clamped",
+               this);
+    SetAlpha(_alpha);
 }
 
 }  // namespace qv

@@ -21,6 +21,9 @@ class CanvasGroup final : public Component {
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
 
+    // Repairs an alpha outside 0 to 1 from content, with an error.
+    void OnCreate() override;
+
   private:
     float _alpha = 1.f;
     bool _interactable = true;

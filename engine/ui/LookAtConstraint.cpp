@@ -1,10 +1,11 @@
 #include "engine/ui/LookAtConstraint.h"
 
-#include "engine/core/Reflection.h"
-
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/ConfigNumber.h"
 
 namespace qv {
 
@@ -60,6 +61,21 @@ void LookAtConstraint::Apply() {
 
 void LookAtConstraint::OnLateUpdate() {
     Apply();
+}
+
+void LookAtConstraint::OnCreate() {
+    if (!(_weight >= 0.f && _weight <= 1.f)) {
+        Log::Error("look-at weight must lie in 0..1, got " + ui_detail::ConfigNumber(_weight) + "; clamped",
+                   this);
+        SetWeight(_weight);
+    }
+    for (ConstraintSource& s : _sources) {
+        if (s.weight >= 0.f) continue;
+        Log::Error("look-at source weight must not be negative, got " + ui_detail::ConfigNumber(s.weight) +
+                       "; using 0",
+                   this);
+        s.weight = 0.f;
+    }
 }
 
 }  // namespace qv

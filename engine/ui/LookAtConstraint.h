@@ -40,6 +40,9 @@ class LookAtConstraint final : public Component {
     void Apply();
     void OnLateUpdate() override;
 
+    // Repairs a weight outside 0 to 1 and negative source weights from content, with an error.
+    void OnCreate() override;
+
   private:
     std::vector<ConstraintSource> _sources;
     bool _constraintActive = true;

@@ -1,12 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/Reflection.h"
-
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
 
 namespace qv {

@@ -1,8 +1,7 @@
 #include "engine/ui/UIElement.h"
 
-#include "engine/core/Reflection.h"
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

@@ -21,8 +21,9 @@ class WorldText;
 // typed text and editing keys. Also the renderer's view of the UI: draw order and world texts.
 class UIEventSystem final : public EngineService {
   public:
-    using DrawFn = InplaceFunction<void(const UIDrawItem&), 32>;
-    using WorldTextFn = InplaceFunction<void(const WorldText&), 32>;
+    // Captures up to 64 bytes stay inside the callable: drawing allocates nothing.
+    using DrawFn = InplaceFunction<void(const UIDrawItem&), 64>;
+    using WorldTextFn = InplaceFunction<void(const WorldText&), 64>;
 
     UIEventSystem();
     ~UIEventSystem() override;

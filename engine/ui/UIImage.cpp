@@ -1,9 +1,10 @@
 #include "engine/ui/UIImage.h"
 
-#include "engine/core/Reflection.h"
-
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/ConfigNumber.h"
 #include "engine/ui/UITexture.h"
 
 namespace qv {
@@ -48,6 +49,14 @@ UIRect UIImage::FilledLocalRect() const {
         }
     }
     return r;
+}
+
+void UIImage::OnCreate() {
+    if (_fillAmount >= 0.f && _fillAmount <= 1.f) return;
+    Log::Error(
+        "image fill amount must lie in 0..1, got " + ui_detail::ConfigNumber(_fillAmount) + "; clamped",
+        this);
+    SetFillAmount(_fillAmount);
 }
 
 }  // namespace qv

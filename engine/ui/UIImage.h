@@ -47,6 +47,9 @@ class UIImage final : public UIElement {
     // The part of a horizontal or vertical fill that shows, in local space (the whole rect otherwise).
     UIRect FilledLocalRect() const;
 
+    // Repairs a fill amount outside 0 to 1 from content, with an error.
+    void OnCreate() override;
+
   private:
     std::string _sprite;
     std::shared_ptr<const UITexture> _texture;

@@ -1,10 +1,10 @@
 #include "engine/ui/UIInputField.h"
 
-#include "engine/core/Reflection.h"
-
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/Utf8.h"
 
@@ -128,6 +128,16 @@ void UIInputField::OnPointerDown(Vec2) {
 void UIInputField::OnDisable() {
     UISelectable::OnDisable();
     _focused = false;  // the event system forgets a field that is no longer focused
+}
+
+void UIInputField::OnCreate() {
+    if (_characterLimit < 0) {
+        Log::Error("input field character limit must not be negative, got " +
+                       std::to_string(_characterLimit) + "; using 0 (no limit)",
+                   this);
+        _characterLimit = 0;
+    }
+    SetTextWithoutNotify(_text);
 }
 
 }  // namespace qv

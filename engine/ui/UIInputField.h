@@ -62,6 +62,8 @@ class UIInputField final : public UISelectable {
     // Applies one key as typed: editing keys, caret moves, and Enter/Escape ending the edit.
     void HandleKey(Key key);
 
+    // Repairs a negative character limit and cuts authored text to the limit.
+    void OnCreate() override;
     void OnPointerDown(Vec2 screen) override;
     void OnDisable() override;
 

@@ -1,8 +1,7 @@
 #include "engine/ui/UISelectable.h"
 
-#include "engine/core/Reflection.h"
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace qv {

@@ -1,10 +1,9 @@
 #include "engine/ui/UISlider.h"
 
-#include "engine/core/Reflection.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qv {

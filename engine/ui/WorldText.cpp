@@ -1,8 +1,7 @@
 #include "engine/ui/WorldText.h"
 
-#include "engine/core/Reflection.h"
-
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace qv {

@@ -110,6 +110,15 @@ TEST(InputScriptTest, LoadsFilesAndReportsUnreadableOnes) {
     LoadInputScript(path, out);
     EXPECT_EQ(out.EventCount(), 2u);
     EXPECT_DOUBLE_EQ(out.Duration(), 2.0);
+    {
+        Engine engine;
+        InputState& state = engine.Service<InputState>();
+        ScriptedInput& replay = ReplayInputScript(state, path);
+        EXPECT_EQ(state.Source(), &replay);
+        engine.RunFrames(60, kDt);
+        EXPECT_TRUE(Input::GetPointerDown());  // frame 60: t = 1
+        EXPECT_EQ(Input::PointerPosition(), Vec2(2, 3));
+    }
     try {
         LoadInputScript((dir / "missing.json").string(), out);
         ADD_FAILURE() << "a missing file was accepted";

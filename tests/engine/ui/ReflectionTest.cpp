@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -62,6 +65,39 @@ TEST(UiReflectionTest, EnumsAreWrittenByName) {
     EXPECT_TRUE(TypeRegistry::FindEnum(typeid(SliderDirection))->ValueOf("TopToBottom", v));
     EXPECT_NE(TypeRegistry::FindEnum(typeid(FillOrigin)), nullptr);
     EXPECT_NE(TypeRegistry::FindEnum(typeid(CanvasScaleMode)), nullptr);
+}
+
+// Content writes fields directly; out-of-range values are reported and repaired when the object wakes.
+TEST(UiReflectionTest, OutOfRangeContentIsLoggedAndRepaired) {
+    Engine engine;
+    LogCapture log;
+    GameObject* go = GameObject::CreateInactive("Screen");
+    auto set = [](Component* c, const char* type, const char* field, auto value) {
+        const TypeInfo* info = TypeRegistry::Find(type);
+        *static_cast<decltype(value)*>(info->FieldAddress(*info->FindField(field), info->fromObject(c))) =
+            value;
+    };
+    auto* image = go->AddComponent<UIImage>();
+    set(image, "UIImage", "_fillAmount", 1.5f);
+    auto* group = go->AddComponent<CanvasGroup>();
+    set(group, "CanvasGroup", "_alpha", -0.5f);
+    auto* field = go->AddComponent<UIInputField>();
+    set(field, "UIInputField", "_characterLimit", -3);
+    auto* look = go->AddComponent<LookAtConstraint>();
+    set(look, "LookAtConstraint", "_weight", 2.f);
+    auto* canvas = go->AddComponent<Canvas>();
+    set(canvas, "Canvas", "_worldScale", 0.f);
+    go->SetActive(true);
+    EXPECT_FLOAT_EQ(image->FillAmount(), 1.f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.f);
+    EXPECT_EQ(field->CharacterLimit(), 0);
+    EXPECT_FLOAT_EQ(look->Weight(), 1.f);
+    EXPECT_FLOAT_EQ(canvas->WorldScale(), 0.01f);
+    for (const char* text :
+         {"fill amount", "canvas group alpha", "character limit", "look-at weight", "world scale"})
+        EXPECT_TRUE(log.Contains(text)) << text;
+    for (const LogEntry& e : log.Entries()) EXPECT_EQ(e.context.rfind("Screen (", 0), 0u) << e.context;
+    EXPECT_TRUE(log.Contains("got 1.5;"));
 }
 
 TEST(TextAlignmentTest, FractionsOfTheBox) {
