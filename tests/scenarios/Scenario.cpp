@@ -7,12 +7,15 @@
 #include "apps/quorvia/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputState.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace qv::test {
 namespace fs = std::filesystem;
 
 struct Scenario::Session {
     std::unique_ptr<app::GameSession> game;
+    ScriptedInput* pointer = nullptr;  // owned by the engine's input state
 };
 
 static std::string freshDataDir() {
@@ -76,6 +79,30 @@ bool Scenario::RunUntil(const std::function<bool()>& predicate, double maxSecond
 
 double Scenario::Now() const {
     return _session->game->GetEngine().GetClock().time;
+}
+
+ScriptedInput& Scenario::Pointer() {
+    if (!_session->pointer) {
+        auto script = std::make_unique<ScriptedInput>();
+        _session->pointer = script.get();
+        GetEngine().Service<InputState>().SetSource(std::move(script));
+    }
+    return *_session->pointer;
+}
+
+void Scenario::Press(Vec2 screen) {
+    ScriptedInput& s = Pointer();
+    s.Press(s.Elapsed(), screen);
+}
+
+void Scenario::DragTo(Vec2 screen) {
+    ScriptedInput& s = Pointer();
+    s.DragTo(s.Elapsed(), screen);
+}
+
+void Scenario::Release() {
+    ScriptedInput& s = Pointer();
+    s.Release(s.Elapsed());
 }
 
 GameObject* Scenario::Find(const std::string& path) const {

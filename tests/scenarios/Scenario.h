@@ -9,6 +9,7 @@
 
 namespace qv {
 class Engine;
+class ScriptedInput;
 }
 
 namespace qv::test {
@@ -38,6 +39,12 @@ class Scenario {
     bool RunUntil(const std::function<bool()>& predicate, double maxSeconds);
     double Now() const;
 
+    // Scripted pointer input (screen pixels from the bottom-left), applied in the next frame. The first
+    // call makes a script the engine's input source.
+    void Press(Vec2 screen);
+    void DragTo(Vec2 screen);
+    void Release();
+
     // An active object by name or by slash path from a root ("Canvas/Buttons/StartGame").
     GameObject* Find(const std::string& path) const;
     template <class T>
@@ -51,6 +58,7 @@ class Scenario {
 
   private:
     void Start();
+    ScriptedInput& Pointer();
     Options _options;
     std::string _dataDir;
     bool _ownsDataDir = false;

@@ -1,0 +1,7 @@
+#include "gameplay/actors/ActorMovementData.h"
+
+namespace qv {
+
+QV_REGISTER_ASSET(ActorMovementData)
+
+}  // namespace qv

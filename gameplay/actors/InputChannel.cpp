@@ -1,0 +1,7 @@
+#include "gameplay/actors/InputChannel.h"
+
+namespace qv {
+
+QV_REGISTER_ASSET(InputChannel)
+
+}  // namespace qv
