@@ -2,7 +2,9 @@
 // the save and opens the saved level; quitting writes the save file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
@@ -23,6 +25,18 @@ constexpr char kToolsGuid[] = "2a85eeb2-cd27-42ed-a51e-04c2068454e1";
 int ActiveIndex(test::Scenario& s) {
     const Scene* scene = s.GetEngine().Scenes().GetActiveScene();
     return scene ? scene->BuildIndex() : -1;
+}
+
+// The level scene is read on a loader thread: step frames until it is active, bounded by wall time
+// rather than frame count so that slow (sanitizer) builds do not race the loader.
+bool BootToLevelOne(test::Scenario& s) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ActiveIndex(s) != 1) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        s.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 SaveData ReadSave(const std::string& dir) {
@@ -51,7 +65,7 @@ TEST_F(ContentBoot, FirstRunOpensLevelOneAndQuittingSavesIt) {
     {
         test::Scenario game(Options());
         EXPECT_EQ(ActiveIndex(game), 0);
-        ASSERT_TRUE(game.RunUntil([&] { return ActiveIndex(game) == 1; }, 5.0));
+        ASSERT_TRUE(BootToLevelOne(game));
         EXPECT_NE(game.Find("Town"), nullptr);
         EXPECT_EQ(game.Find("Game Booter"), nullptr);
         EXPECT_NE(game.Find("Save System"), nullptr);
@@ -70,11 +84,11 @@ TEST_F(ContentBoot, FirstRunOpensLevelOneAndQuittingSavesIt) {
 TEST_F(ContentBoot, StartingInTheLevelGoesThroughTheBootSceneAndTheSavedLevel) {
     {
         test::Scenario first(Options());
-        first.RunUntil([&] { return ActiveIndex(first) == 1; }, 5.0);
+        ASSERT_TRUE(BootToLevelOne(first));
     }
     test::Scenario game(Options("1"));
     EXPECT_EQ(ActiveIndex(game), 0);  // switched before the first frame
-    ASSERT_TRUE(game.RunUntil([&] { return ActiveIndex(game) == 1; }, 5.0));
+    ASSERT_TRUE(BootToLevelOne(game));
 }
 
 }  // namespace
