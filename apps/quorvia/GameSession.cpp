@@ -17,6 +17,7 @@ GameSession::GameSession(const AppOptions& options) : _options(options) {
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
     Random::InitState(options.seed);
     _engine = std::make_unique<Engine>();
+    _engine->Scenes().SetWaitForPreparation(options.headless);
     SetUpGame(*_engine, options);
     StartFirstScene(options.scene);
 }

@@ -113,7 +113,8 @@ void SceneManager::ProcessPending() {
     for (size_t i = 0; i < _pending.size();) {
         Pending& p = _pending[i];
         if (!p.prepared && p.future.valid() &&
-            p.future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            (_waitForPreparation ||
+             p.future.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
             try {
                 p.prepared = p.future.get();
             } catch (const std::exception& e) {

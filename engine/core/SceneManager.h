@@ -60,6 +60,9 @@ class SceneManager {
     int BuildIndexOf(const std::string& name) const;
     const SceneEntry* Entry(int buildIndex) const;
     void SetPreparer(ScenePreparer* preparer) { _preparer = preparer; }
+    // Headless runs step frames faster than real time: waiting for background preparation at the first
+    // scene phase keeps a seeded, fixed-delta run reproducible (a load always takes the same frames).
+    void SetWaitForPreparation(bool wait) { _waitForPreparation = wait; }
 
     Scene* GetActiveScene() const { return _active; }
     // Replaces the loaded scenes at the end of the current frame, or at once outside a frame.
@@ -99,6 +102,7 @@ class SceneManager {
     Scene* _active = nullptr;
     std::vector<Pending> _pending;
     ScenePreparer* _preparer = nullptr;
+    bool _waitForPreparation = false;
 };
 
 }  // namespace qv

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -75,6 +78,38 @@ TEST_F(SceneLoadTest, UnloadRunsDisableAndDestroyAndUnknownScenesAreErrors) {
     EXPECT_TRUE(op->IsDone());
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
     EXPECT_EQ(engine.Scenes().GetActiveScene()->BuildIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Prepares slowly on the loader thread, as a big scene file would.
+class SlowPreparer final : public ScenePreparer {
+  public:
+    std::unique_ptr<PreparedScene> Prepare(const SceneEntry&) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::make_unique<PreparedScene>();
+    }
+    void Activate(PreparedScene&, Scene& scene) override { GameObject::Create("Loaded", &scene); }
+};
+
+TEST(SceneLoadWaitTest, WaitingForPreparationMakesAsyncLoadsTakeFixedFrames) {
+    for (const bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "waiting" : "polling");
+        Engine engine;
+        SlowPreparer preparer;
+        engine.Scenes().SetPreparer(&preparer);
+        engine.Scenes().SetWaitForPreparation(wait);
+        engine.Scenes().AddToBuildList({"Big", "scenes/Big.scene.json", nullptr});
+        auto op = engine.Scenes().LoadSceneAsync(0);
+        op->SetAllowSceneActivation(false);
+        engine.Frame(1.f / 60.f);
+        EXPECT_EQ(op->Progress() == 0.9f, wait);
+        op->SetAllowSceneActivation(true);
+        while (!op->IsDone()) engine.Frame(1.f / 60.f);
+        EXPECT_NE(GameObject::Find("Loaded"), nullptr);
+    }
 }
 
 }  // namespace
