@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "tests/gameplay/actors/JoystickRig.h"
 
 namespace qv {
@@ -172,6 +175,34 @@ TEST(UIJoystick, ATouchThatBeganWhileHiddenIsNotFollowedOnceShown) {
     rig.Drag(kPress + Vec2(40.f, 0.f));
     EXPECT_EQ(Collapsed(rig.events), (std::vector<std::string>{"down", "update"}));
     EXPECT_NEAR(rig.joystick->JoystickValue().x, 0.8f, 1e-5f);
+}
+
+// Configuration errors are logged and the joystick still publishes what it can.
+TEST(UIJoystick, MissingBackgroundAndKnobAreLoggedAndTouchesStillPublish) {
+    Engine engine;
+    engine.Scenes().CreateScene("Test");
+    auto* channel = Assets::Create<InputChannel>();
+    int updates = 0;
+    channel->JoystickUpdate.Subscribe([&](Vec2) { ++updates; });
+    LogCapture log;
+    GameObject* bare = GameObject::CreateInactive("Joystick");
+    bare->AddComponent<UIJoystick>()->SetInputChannel(channel);
+    GameObject* lone = GameObject::CreateInactive("Lone");
+    auto* knobless = lone->AddComponent<UIJoystick>();
+    knobless->SetBackground(lone->AddComponent<CanvasGroup>());
+    bare->SetActive(true);
+    lone->SetActive(true);
+    EXPECT_TRUE(log.Contains("UIJoystick has no background"));
+    EXPECT_TRUE(log.Contains("UIJoystick background has no knob (first child)"));
+    EXPECT_TRUE(log.Contains("UIJoystick has no input channel"));
+
+    auto script = std::make_unique<ScriptedInput>();
+    script->Press(0, kPress);
+    script->DragTo(0.05, kPress + Vec2(30.f, 0.f));
+    script->Release(0.1);
+    engine.Service<InputState>().SetSource(std::move(script));
+    for (int i = 0; i < 10; ++i) engine.Frame(1.f / 60.f);
+    EXPECT_GE(updates, 2) << "held updates and the release's";
 }
 
 }  // namespace
