@@ -128,7 +128,9 @@ int UiPainter::RadialFillPolygon(const PaintRect& rect, const FillSpec& fill, Ve
         const float along = math::Repeat(direction * (angle - start), glm::two_pi<float>());
         if (along > 0.f && along < sweep) cornerAt[corners++] = along;
     }
-    std::sort(cornerAt, cornerAt + corners);
+    // Insertion sort of at most four values (std::sort here trips a false -Warray-bounds in g++ 12 -O2).
+    for (int i = 1; i < corners; ++i)
+        for (int j = i; j > 0 && cornerAt[j] < cornerAt[j - 1]; --j) std::swap(cornerAt[j], cornerAt[j - 1]);
     int n = 0;
     out[n++] = c;
     out[n++] = OnBorder(c, half, start);
