@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <stb_image.h>
 
 #include "engine/core/Application.h"
@@ -62,6 +64,13 @@ int DifferingPixels(const Image& a, const Image& b, Vec2 centre, int halfWidth, 
     return count;
 }
 
+// The GL driver is unloaded when the window closes, and then the leak report cannot name the library
+// an allocation came from (so no suppression matches it): keep every loaded library loaded.
+int PinLibrary(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 class RenderSmokeTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
@@ -78,6 +87,7 @@ class RenderSmokeTest : public ::testing::Test {
         settings.visible = false;
         std::string error;
         ASSERT_TRUE(view.Open(settings, &error)) << error;
+        dl_iterate_phdr(PinLibrary, nullptr);
         for (int i = 0; i < 30; ++i) {
             view.PumpEvents(engine);
             engine.Frame(1.f / 60.f);
