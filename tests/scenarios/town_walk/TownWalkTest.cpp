@@ -1,8 +1,13 @@
 // The player walks the real town (level 1, booted through the boot scene) with scripted drags of the
 // floating joystick: across the square, into the garden wall, and stops on release.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+
+#include "apps/quorvia/GameSession.h"
+#include "engine/core/Content.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Camera.h"
@@ -122,6 +127,34 @@ TEST_F(TownWalk, TheTownCameraFollowsThePlayer) {
     s.RunFor(1.0);
     const Vec3 expected = Position() + follow->Offset();
     EXPECT_LT(glm::length(camera->transform()->Position() - expected), 0.05f);
+}
+
+// The shipped walk script, replayed the way `quorvia --headless --seconds 5 --input-script` does.
+TEST(TownWalkScript, ReplayedInFiveSecondsMovesThePlayer) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qv-town-walk-script-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    app::AppOptions o;
+    o.headless = true;
+    o.dataDir = dir.string();
+    o.inputScript = Content::PathOf("scripts/walk.json");
+    {
+        app::GameSession session(o);
+        Vec3 start{0.f};
+        bool seen = false;
+        for (int i = 0; i < 300; ++i) {
+            session.GetEngine().Frame(1.f / 60.f);
+            GameObject* player = GameObject::Find("Player");
+            if (player && !seen) start = player->transform()->Position();
+            seen = seen || player;
+        }
+        GameObject* player = GameObject::Find("Player");
+        ASSERT_NE(player, nullptr);
+        const Vec3 moved = player->transform()->Position() - start;
+        EXPECT_GT(glm::length(Vec3(moved.x, 0.f, moved.z)), 2.f);
+        session.Quit();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
