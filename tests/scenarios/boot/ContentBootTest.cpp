@@ -1,6 +1,7 @@
 // The shipped content boots: the game session reads the build list, starts in the boot scene, restores
 // the save and opens the saved level; quitting writes the save file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -46,8 +47,11 @@ SaveData ReadSave(const std::string& dir) {
 class ContentBoot : public ::testing::Test {
   protected:
     void SetUp() override {
+        // ctest runs each test in its own process, in parallel: the folder must be unique to this one.
         dir = fs::temp_directory_path() /
-              ("qv-content-boot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+              ("qv-content-boot-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
