@@ -11,11 +11,15 @@ Window::~Window() {
 }
 
 bool Window::VideoAvailable() {
-    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (wasUp) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing: a window there only counts when
+    // it was asked for by name (SDL_VIDEODRIVER=offscreen, for screenshots and tests).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver == "offscreen" || driver == "dummy" || driver == "evdev";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return !invisible || (asked && driver == asked);
 }
 
 bool Window::Open(const WindowSettings& settings, std::string* error) {

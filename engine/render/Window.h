@@ -21,7 +21,8 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Whether SDL can start its video subsystem here (a display, or the offscreen driver).
+    // Whether a window can be shown here: SDL's video starts on a display, or on the offscreen driver
+    // when SDL_VIDEODRIVER names it.
     static bool VideoAvailable();
 
     // False with a readable reason when no window or no 3.3 core context can be made.
