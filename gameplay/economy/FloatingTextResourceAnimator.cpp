@@ -1,0 +1,59 @@
+#include "gameplay/economy/FloatingTextResourceAnimator.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/WorldText.h"
+#include "gameplay/economy/DecimalText.h"
+#include "gameplay/economy/EditorRange.h"
+#include "gameplay/pools/TextPool.h"
+
+namespace qv {
+
+QV_REGISTER_ASSET(FloatingTextResourceAnimator)
+
+namespace {
+// The text faces a point far along the camera's view, so that it is turned like the view, not towards
+// the camera's position.
+constexpr float kLookDistance = 500.f;
+}  // namespace
+
+void FloatingTextResourceAnimator::Reflect(TypeBuilder<FloatingTextResourceAnimator>& b) {
+    b.Field("_textPool", &FloatingTextResourceAnimator::_textPool);
+    b.Field("_textFloatingRandomRange", &FloatingTextResourceAnimator::_textFloatingRandomRange);
+    b.Field("_floatingDuration", &FloatingTextResourceAnimator::_floatingDuration);
+}
+
+void FloatingTextResourceAnimator::OnEnable() {
+    _floatingDuration = RepairToRange(_floatingDuration, 0.f, 10.f, "_floatingDuration", this);
+    if (!_textPool) Log::Error("FloatingTextResourceAnimator has no _textPool.", this);
+}
+
+void FloatingTextResourceAnimator::Play(Transform* feedbackStartTransform, Transform* cameraTransform,
+                                        int32_t increaseAmount) {
+    if (!feedbackStartTransform) throw std::invalid_argument("a floating text needs a start transform");
+    WorldText* text = _textPool ? _textPool->TakeFromPool() : nullptr;
+    if (!text) return;
+    text->SetText(DecimalText(increaseAmount));
+    Transform* t = text->transform();
+    const Vec3 start = feedbackStartTransform->Position() + math::kUp;
+    t->SetPosition(start);
+    if (cameraTransform) t->LookAt(cameraTransform->Position() + kLookDistance * cameraTransform->Forward());
+    const float drift = std::abs(_textFloatingRandomRange.x);
+    const float side = Random::Range(-drift, drift);
+    const Vec3 target =
+        start + math::kUp * _textFloatingRandomRange.y + feedbackStartTransform->Right() * side;
+    Tween::Move(t, target, _floatingDuration)
+        .SetSnapping(false)
+        .SetRecyclable(true)
+        .OnComplete([pool = _textPool, floating = Ref<WorldText>(text)] {
+            if (WorldText* w = floating.get()) pool->PutBackToPool(w);
+        });
+}
+
+}  // namespace qv

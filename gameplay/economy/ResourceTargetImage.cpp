@@ -1,0 +1,59 @@
+#include "gameplay/economy/ResourceTargetImage.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UIImage.h"
+#include "gameplay/economy/FloatingImageResourceAnimator.h"
+
+namespace qv {
+
+QV_REGISTER_COMPONENT(ResourceTargetImage)
+QV_REGISTER_METHOD(ResourceTargetImage, PlayFeedback)
+
+namespace {
+constexpr Vec3 kBouncePunch{0.7f, 0.7f, 0.7f};
+constexpr float kBounceDuration = 0.3f;
+constexpr int kBounceVibrato = 10;
+constexpr float kBounceElasticity = 0.f;
+}  // namespace
+
+void ResourceTargetImage::Reflect(TypeBuilder<ResourceTargetImage>& b) {
+    b.Field("floatingImageResourceAnimator", &ResourceTargetImage::floatingImageResourceAnimator);
+    b.Field("_resourceImageScalable", &ResourceTargetImage::_resourceImageScalable);
+}
+
+void ResourceTargetImage::OnCreate() {
+    if (!floatingImageResourceAnimator)
+        Log::Error("ResourceTargetImage has no floatingImageResourceAnimator; images will not fly here.",
+                   this);
+    if (!_resourceImageScalable) {
+        Log::Error("ResourceTargetImage has no _resourceImageScalable to bounce.", this);
+        return;
+    }
+    // Built once and kept, so each arrival only replays it.
+    _tween = Tween::PunchScale(_resourceImageScalable->transform(), kBouncePunch, kBounceDuration,
+                               kBounceVibrato, kBounceElasticity);
+    _tween.Pause().SetAutoKill(false);
+}
+
+void ResourceTargetImage::OnEnable() {
+    if (floatingImageResourceAnimator) floatingImageResourceAnimator->SetResourceTargetImage(this);
+}
+
+void ResourceTargetImage::OnDisable() {
+    // Another icon may have taken over meanwhile; only this one's registration goes.
+    if (floatingImageResourceAnimator && floatingImageResourceAnimator->ResourceTargetImage() == this)
+        floatingImageResourceAnimator->SetResourceTargetImage(nullptr);
+}
+
+void ResourceTargetImage::OnDestroy() {
+    _tween.Kill();
+}
+
+void ResourceTargetImage::PlayFeedback() {
+    _tween.Restart(true);
+}
+
+}  // namespace qv
