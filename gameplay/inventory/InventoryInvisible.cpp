@@ -1,0 +1,31 @@
+#include "gameplay/inventory/InventoryInvisible.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/tween/Tween.h"
+#include "gameplay/pickables/Pickable.h"
+
+namespace qv {
+
+QV_REGISTER_STRUCT(InventoryInvisible)
+
+void InventoryInvisible::Reflect(TypeBuilder<InventoryInvisible>& b) {
+    b.Base<InventoryBase>();
+    b.Field("_capacity", &InventoryInvisible::_capacity);
+}
+
+void InventoryInvisible::MovePickable(Pickable* pickable) {
+    Transform* t = pickable->transform();
+    Tween::KillAll(t, false);
+    t->SetParent(StackingPoint(), true);
+    Tween::LocalRotate(t, Vec3(0.f), PickUpDuration(), RotateMode::Fast).SetRecyclable(true);
+    Tween::LocalMove(t, Vec3(0.f), PickUpDuration())
+        .SetEase(PickUpEase())
+        .SetSnapping(false)
+        .SetRecyclable(true)
+        .OnComplete([object = Ref<GameObject>(pickable->gameObject())] {
+            if (GameObject* go = object.get()) go->SetActive(false);
+        });
+}
+
+}  // namespace qv
