@@ -77,7 +77,10 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
 }
 
 TweenHandle& TweenHandle::SetTargetId(ObjectId target) {
-    if (TweenSlot* t = Live(*this)) t->target = target;
+    if (TweenSlot* t = Live(*this)) {
+        t->target = target;
+        if (t->flags & tweenflag::kNested) TweenManager::Current()->NoteNestedTarget(*t, TargetBit(target));
+    }
     return *this;
 }
 

@@ -88,6 +88,9 @@ class TweenManager final : public EngineService {
     // Grows the pool ahead of a burst.
     void Reserve(size_t slots);
 
+    // Records target bits in every sequence above a nested tween (used when its target changes).
+    void NoteNestedTarget(const TweenSlot& child, uint64_t bits);
+
   private:
     // Callbacks may run while one lives; slots killed meanwhile are released when the outermost scope
     // ends, so no callback's storage is destroyed while it runs and no slot is reused under a running loop.

@@ -65,6 +65,7 @@ void TweenManager::Link(TweenSlot& s, TweenSlot& c, Placement placement, float a
     }
     s.lastChild = c.index;
     c.flags |= kNested;
+    NoteNestedTarget(c, TargetBit(c.target) | c.nestedTargets);
     c.placement = placement;
     c.childStart = std::max(0.f, atSeconds);
     _activeDirty = true;
@@ -216,7 +217,12 @@ void TweenManager::Rewind(TweenSlot& s) {
     s.seqTime = -1;
 }
 
+void TweenManager::NoteNestedTarget(const TweenSlot& child, uint64_t bits) {
+    for (uint32_t p = child.parent; p != kNoSlot && bits; p = At(p).parent) At(p).nestedTargets |= bits;
+}
+
 int TweenManager::KillNested(TweenSlot& s, ObjectId target) {
+    if (!(s.nestedTargets & TargetBit(target))) return 0;
     int n = 0;
     for (uint32_t i = s.firstChild; i != kNoSlot; i = At(i).next) {
         TweenSlot& c = At(i);

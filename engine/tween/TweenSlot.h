@@ -103,6 +103,13 @@ struct alignas(64) TweenSlot {
     double childStart = 0;  // nested: start on its parent's timeline
     double childSpan = 0;   // nested: delay + duration x loops
     double childLast = -1;  // nested: local time rendered last (-1: not reached in this cycle)
+    // Sequence: a one-bit-per-hash summary of the targets nested anywhere below it, so a per-target kill
+    // skips sequences that cannot hold the target instead of walking every child of every sequence.
+    uint64_t nestedTargets = 0;
 };
+
+inline uint64_t TargetBit(ObjectId id) {
+    return id.IsNull() ? 0 : uint64_t{1} << ((id.index * 0x9E3779B1u) >> 26);
+}
 
 }  // namespace qv
