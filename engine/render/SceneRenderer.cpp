@@ -48,7 +48,7 @@ void main() {
     vec3 toLight = normalize(-uLightDir);
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 h = normalize(toLight + normalize(uEye - vWorld));
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15 * step(0.0, diffuse);
+    float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.08 * step(0.0, diffuse);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
     fragColor = vec4(lit, base.a);
 }
