@@ -23,6 +23,8 @@ void ImGuiLayer::Init(Window& window) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the player's working folder
     io.LogFilename = nullptr;
+    // ImGui only paints here; the game owns the cursor.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     if (file::Exists(kCjkFont)) {
         ImFontConfig config;
         config.FontNo = 0;

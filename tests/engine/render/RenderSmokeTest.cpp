@@ -137,6 +137,22 @@ TEST_F(RenderSmokeTest, DrawsTheCubeWhereTheCameraProjectsIt) {
     EXPECT_NEAR(top.b, sky.b * 255, 2);
 }
 
+TEST_F(RenderSmokeTest, AResizedWindowResizesTheScreenAndTheUiFollows) {
+    SDL_SetWindowSize(view.GetWindow().Handle(), 800, 600);
+    const Image image = Frame();
+    ASSERT_EQ(Screen::Width(), 800);
+    ASSERT_EQ(Screen::Height(), 600);
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    const Rgb c = At(image, OnScreen("Primitives/Cube"));
+    EXPECT_GT(c.r, c.g + 60) << "the cube is still where the camera projects it";
+    // The bar stays anchored to the bottom centre of the smaller screen.
+    const UIRect bar = GameObject::Find("HUD/Health Bar")->GetComponent<UIImage>()->ScreenRect();
+    EXPECT_NEAR(bar.Center().x, 400, 1);
+    const Rgb inside = At(image, {bar.min.x + 0.3f * bar.Size().x, bar.Center().y});
+    EXPECT_GT(inside.r, 180);
+}
+
 TEST_F(RenderSmokeTest, FillsTheBarToItsAmount) {
     auto* fill = GameObject::Find("HUD/Health Bar/Fill")->GetComponent<UIImage>();
     ASSERT_NE(fill, nullptr);
