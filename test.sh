@@ -15,3 +15,8 @@ run_suite build/release -DCMAKE_BUILD_TYPE=Release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
+echo "== Fuzz targets (clang, libFuzzer), a short run each"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQV_BUILD_FUZZ=ON \
+  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$JOBS" --target fuzz_save_reader fuzz_input_script
+ctest --test-dir build/fuzz -j "$JOBS" --output-on-failure

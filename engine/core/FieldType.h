@@ -110,13 +110,10 @@ constexpr FieldKind ReferenceKind() {
     }
 }
 
+// T stays dependent so that GameObject needs to be complete only where a field is instantiated.
 template <class T>
 bool Accepts(Object* o) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        return o && dynamic_cast<GameObject*>(o) != nullptr;
-    } else {
-        return o && dynamic_cast<T*>(o) != nullptr;
-    }
+    return o && dynamic_cast<T*>(o) != nullptr;
 }
 
 }  // namespace detail

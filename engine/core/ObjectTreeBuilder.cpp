@@ -159,8 +159,10 @@ void ObjectTreeBuilder::AddComponents(const Json& list, GameObject* go, const st
         for (const TypeInfo* t : types) existing = existing || (overridesRoot && t == info);
         Component* instance = nullptr;
         if (go && existing) {
-            for (const auto& owned : go->Components())
-                if (TypeRegistry::Find(typeid(*owned)) == info) instance = owned.get();
+            for (const auto& owned : go->Components()) {
+                const Component& c = *owned;
+                if (TypeRegistry::Find(typeid(c)) == info) instance = owned.get();
+            }
         }
         if (!existing) {
             if (!info->createComponent)
