@@ -17,13 +17,19 @@ long ScreenshotFrames(const AppOptions& o) {
     return std::max(1L, static_cast<long>(std::ceil(o.screenshotAt / o.fixedDt - 1e-9)));
 }
 
+// Steps at the fixed delta, so the simulated time is exact, and paces the frames in real time, so that
+// what loads in the background meanwhile is as far along as on a player's screen at that moment.
 int RunScreenshot(Engine& engine, render::GameView& view, const AppOptions& o) {
     const long frames = ScreenshotFrames(o);
+    render::FrameLimiter limiter;
+    limiter.SetRate(static_cast<int>(std::lround(1.0 / o.fixedDt)));
     for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
         if (!view.PumpEvents(engine)) return 0;
+        limiter.Wait();
         engine.Frame(o.fixedDt);
+        view.Render(engine);
+        if (i + 1 < frames) view.Present();
     }
-    view.Render(engine);
     std::string error;
     if (!render::screenshot::WritePng(o.screenshot, view.Capture(), &error)) {
         std::fprintf(stderr, "quorvia: cannot write the screenshot %s: %s\n", o.screenshot.c_str(),
