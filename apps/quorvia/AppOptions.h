@@ -8,7 +8,8 @@ struct AppOptions {
     bool headless = false;
     std::string dataDir;
     std::string contentDir;
-    std::string scene;  // scene name or build index to start in; empty: the build list's first
+    std::string scene;      // build-list name or index, or a scene file under content/scenes
+    bool skipBoot = false;  // start in `scene` as it is, without the switch to the boot scene
     std::string inputScript;
     std::string screenshot;  // PNG path; with screenshotAt, the frame at that simulated time
     double screenshotAt = 0;

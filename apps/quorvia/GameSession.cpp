@@ -1,10 +1,12 @@
 #include "apps/quorvia/GameSession.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "apps/quorvia/GameSetup.h"
 #include "engine/core/Application.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -29,15 +31,24 @@ GameSession::~GameSession() {
 void GameSession::StartFirstScene(const std::string& scene) {
     SceneManager& scenes = _engine->Scenes();
     if (scenes.SceneCountInBuildSettings() == 0) throw std::runtime_error("the build list has no scenes");
-    int index = 0;
-    if (!scene.empty()) {
-        const bool numeric = scene.find_first_not_of("0123456789") == std::string::npos;
-        index = numeric ? std::stoi(scene) : scenes.BuildIndexOf(scene);
-        if (index < 0 || index >= scenes.SceneCountInBuildSettings())
-            throw std::runtime_error("unknown scene '" + scene + "'");
-    }
+    const int index = scene.empty() ? 0 : ResolveScene(scene);
     scenes.LoadScene(index);
-    BeforeFirstFrame(*_engine);
+    if (!_options.skipBoot) BeforeFirstFrame(*_engine);
+}
+
+// A build-list index or name; otherwise a scene file in the content folder, added to this run's build
+// list (after the levels, so no saved level can name it).
+int GameSession::ResolveScene(const std::string& scene) {
+    SceneManager& scenes = _engine->Scenes();
+    const bool numeric = scene.find_first_not_of("0123456789") == std::string::npos;
+    int index = numeric ? std::stoi(scene) : scenes.BuildIndexOf(scene);
+    if (index >= 0 && index < scenes.SceneCountInBuildSettings()) return index;
+    if (!numeric) {
+        const std::string path = "scenes/" + scene + ".scene.json";
+        if (std::filesystem::exists(Content::PathOf(path)))
+            return scenes.AddToBuildList({scene, path, nullptr});
+    }
+    throw std::runtime_error("unknown scene '" + scene + "': not in the build list nor in content/scenes");
 }
 
 std::string GameSession::Summary() const {

@@ -27,6 +27,7 @@ class GameSession {
 
   private:
     void StartFirstScene(const std::string& scene);
+    int ResolveScene(const std::string& scene);
     AppOptions _options;
     std::unique_ptr<Engine> _engine;
     bool _quit = false;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "apps/quorvia/AppOptions.h"
@@ -24,7 +25,10 @@ int parse(int argc, char** argv, qv::app::AppOptions& o) {
     cli.add_option("--seconds", o.seconds, "Headless: simulated seconds to run")
         ->check(CLI::PositiveNumber)
         ->excludes(frames);
-    cli.add_option("--scene", o.scene, "Scene to start in (name or build index)");
+    cli.add_option("--scene", o.scene,
+                   "Scene to start in: a build-list name or index, or a file in content/scenes");
+    cli.add_flag("--skip-boot", o.skipBoot,
+                 "Stay in --scene instead of going through the boot scene (demos)");
     cli.add_option("--input-script", o.inputScript, "JSON list of timed pointer and key events to replay")
         ->check(CLI::ExistingFile);
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame and exit");
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
     qv::app::AppOptions options;
     if (const int code = parse(argc, argv, options); code >= 0) return code;
     try {
+        // A screenshot needs no display: SDL's offscreen driver gives a real GL context.
+        if (!options.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (options.headless || !qv::app::WindowingAvailable()) {
             if (!options.headless)
                 std::fprintf(stderr, "quorvia: no display available; running headless instead.\n");
