@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/BoundEvent.h"
+#include "engine/core/Component.h"
+
+namespace qv {
+
+class GameObject;
+class IntVariable;
+class Unlocker;
+template <class T>
+class TypeBuilder;
+
+// Keeps what an unlocker bought across restarts. The unlocker's event calls Unlock, which counts the
+// purchase in a saved value and applies its effects: the objects to show and the bound event (an
+// upgrade, say). At the next start the effects are applied again once per saved purchase, and an
+// unlocker that works only once is put away, so the scene comes back as the player left it while the
+// buildings themselves save nothing.
+class SavedUnlock : public Component {
+  public:
+    const char* TypeName() const override { return "SavedUnlock"; }
+
+    void OnCreate() override;
+    void OnStart() override;
+
+    // One more purchase: counted and applied.
+    void Unlock();
+    // The effects of one purchase.
+    void Apply();
+
+    int32_t TimesUnlocked() const;
+    void SetTimesUnlocked(IntVariable* value) { _timesUnlocked = value; }
+    void SetUnlocker(Unlocker* unlocker) { _unlocker = unlocker; }
+    void SetUnlockedObjects(std::vector<GameObject*> objects) { _unlockedObjects = std::move(objects); }
+    BoundEvent& OnApplied() { return _onApplied; }
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<SavedUnlock>& b);
+
+    // Saved count of purchases; must be in the save manager's list.
+    IntVariable* _timesUnlocked = nullptr;
+    // The unlocker whose purchases these are; one that works only once is hidden when already bought.
+    Unlocker* _unlocker = nullptr;
+    std::vector<GameObject*> _unlockedObjects;
+    BoundEvent _onApplied;
+};
+
+}  // namespace qv
