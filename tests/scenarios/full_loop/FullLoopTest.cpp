@@ -1,0 +1,178 @@
+// The whole loop in the real town, booted headless: the player gathers wheat at the field, sells it
+// (paid on the spot at the market, paid when the coins reach the counter at the bank), walks into a
+// price tag and the second field appears. Quitting and starting again on the same data folder (the next
+// start) finds the money and the unlocked field where they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UIText.h"
+#include "gameplay/actors/QuorviaMover.h"
+#include "gameplay/data/IntVariable.h"
+#include "gameplay/economy/Unlocker.h"
+#include "gameplay/inventory/InventoryManager.h"
+#include "gameplay/processors/spawners/PickableSpawner.h"
+#include "tests/scenarios/Scenario.h"
+
+namespace qv {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kTownIndex = 1;
+constexpr Vec2 kTouch{640.f, 200.f};
+constexpr float kDrag = 120.f;
+
+// Points of the town (x, z).
+constexpr Vec2 kFieldZone{0.f, -8.f};
+constexpr Vec2 kSquare{0.f, 0.f};
+constexpr Vec2 kMarketZone{-10.4f, 0.f};
+constexpr Vec2 kBankZone{10.8f, 0.f};
+constexpr Vec2 kUnlockSecondField{-10.f, -8.f};
+
+class FullLoop : public ::testing::Test {
+  protected:
+    static std::string FreshDir() {
+        static std::atomic<int> n{0};
+        const fs::path dir = fs::temp_directory_path() /
+                             ("qv-full-loop-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return dir.string();
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+
+    // Boots from the boot scene until the town is up.
+    static void WaitForTown(test::Scenario& s) {
+        ASSERT_TRUE(s.RunUntil(
+            [] {
+                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
+                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
+            },
+            60.0))
+            << "the boot scene never opened the town";
+        s.RunFor(0.5);  // settle on the ground
+    }
+
+    static Vec2 Where(test::Scenario& s) {
+        const Vec3 p = s.Find("Player")->transform()->Position();
+        return Vec2(p.x, p.z);
+    }
+
+    // Steers with the joystick straight to a point, re-aiming every frame, and stands there.
+    static void WalkTo(test::Scenario& s, Vec2 target) {
+        s.Press(kTouch);
+        s.Step();
+        const bool arrived = s.RunUntil(
+            [&] {
+                const Vec2 to = target - Where(s);
+                if (glm::length(to) < 0.2f) return true;
+                s.DragTo(kTouch + glm::normalize(to) * kDrag);
+                return false;
+            },
+            15.0);
+        s.Release();
+        s.Step(3);
+        ASSERT_TRUE(arrived) << "stuck at " << Where(s).x << ", " << Where(s).y;
+        ASSERT_TRUE(s.Get<QuorviaMover>("Player")->IsInteractable());
+    }
+
+    static int Carried(test::Scenario& s) { return s.Get<InventoryManager>("Player")->Visible().Count(); }
+    static int Money(test::Scenario& s) {
+        return s.Get<UIText>("Money Counter/Amount")
+                   ? std::stoi(s.Get<UIText>("Money Counter/Amount")->Text())
+                   : -1;
+    }
+
+    // Gathers a full back at the wheat field.
+    static void Gather(test::Scenario& s, int sheaves) {
+        WalkTo(s, kFieldZone);
+        ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == sheaves; }, 20.0)) << "carrying " << Carried(s);
+        WalkTo(s, kSquare);
+    }
+
+    std::string dataDir = FreshDir();
+};
+
+TEST_F(FullLoop, GatherSellAndUnlockThenTheNextStartKeepsMoneyAndUnlock) {
+    {
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        ASSERT_EQ(Money(s), 0);
+        EXPECT_EQ(s.Find("Second Wheat Field"), nullptr) << "not bought yet";
+        ASSERT_NE(s.Find("Unlock Second Wheat Field"), nullptr);
+
+        ASSERT_NO_FATAL_FAILURE(Gather(s, 8));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
+        ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == 0 && Money(s) == 40; }, 10.0))
+            << "carrying " << Carried(s) << ", money " << Money(s);
+
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kUnlockSecondField));
+        auto* price = s.Get<Unlocker>("Unlock Second Wheat Field");
+        ASSERT_NE(price, nullptr);
+        ASSERT_TRUE(s.RunUntil([&] { return s.Find("Second Wheat Field") != nullptr; }, 5.0))
+            << "paid " << price->CollectedResource() << " of " << price->RequiredResource();
+        EXPECT_EQ(Money(s), 10) << "the price was 30";
+        EXPECT_EQ(s.Find("Unlock Second Wheat Field"), nullptr) << "the price tag is gone";
+        EXPECT_NE(s.Find("Upgrade Second Wheat Field"), nullptr) << "and the next one is open";
+        s.RunFor(1.0);
+        s.Quit();
+    }
+    {
+        test::Scenario s({.dataDir = dataDir});  // the next start
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        EXPECT_EQ(Money(s), 10);
+        EXPECT_NE(s.Find("Second Wheat Field"), nullptr) << "the unlock is still there";
+        EXPECT_EQ(s.Find("Unlock Second Wheat Field"), nullptr);
+        EXPECT_NE(s.Find("Upgrade Second Wheat Field"), nullptr);
+        s.RunFor(2.0);
+        EXPECT_GT(s.Get<PickableSpawner>("Second Wheat Field")->PileCount(), 0) << "and it works";
+    }
+}
+
+TEST_F(FullLoop, AtTheBankTheMoneyArrivesWithTheCoins) {
+    test::Scenario s({.dataDir = dataDir});
+    ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(Gather(s, 8));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(s, kBankZone));
+    ASSERT_TRUE(s.RunUntil([&] { return Carried(s) < 8; }, 5.0));
+    s.RunFor(0.45);  // the first sheaf has landed
+    EXPECT_EQ(Money(s), 0) << "nothing credited before a coin reaches the counter";
+    ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 40; }, 8.0)) << "money " << Money(s);
+    EXPECT_EQ(Carried(s), 0);
+}
+
+TEST_F(FullLoop, BoughtUpgradesAreAppliedAgainAtTheNextStart) {
+    {
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        for (int trip = 0; trip < 2; ++trip) {
+            ASSERT_NO_FATAL_FAILURE(Gather(s, 8));
+            ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
+            ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == 0; }, 10.0));
+            s.RunFor(0.5);  // the last sheaf lands and is paid
+        }
+        ASSERT_EQ(Money(s), 80);
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kSquare));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, Vec2(4.5f, -8.f)));  // the field's upgrade, price 60
+        ASSERT_TRUE(s.RunUntil([&] { return s.Find("Upgrade Wheat Field") == nullptr; }, 5.0));
+        EXPECT_EQ(s.Get<PickableSpawner>("Wheat Field")->WorkSpeedMultiplier(), 1);
+        EXPECT_EQ(Money(s), 20);
+        s.Quit();
+    }
+    {
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        EXPECT_EQ(s.Get<PickableSpawner>("Wheat Field")->WorkSpeedMultiplier(), 1)
+            << "the upgrade is not lost";
+        EXPECT_EQ(s.Find("Upgrade Wheat Field"), nullptr);
+        EXPECT_EQ(Money(s), 20);
+    }
+}
+
+}  // namespace
+}  // namespace qv
