@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
         if (options.headless || !qv::app::WindowingAvailable()) {
             if (!options.headless)
                 std::fprintf(stderr, "quorvia: no display available; running headless instead.\n");
+            options.headless = true;
             return qv::app::RunHeadless(options);
         }
         return qv::app::RunWindowedGame(options);
