@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -70,6 +71,9 @@ int RunInteractive(Engine& engine, render::GameView& view) {
 }  // namespace
 
 bool WindowingAvailable() {
+    // Without a display or an explicit driver there is nothing to probe (and SDL's probe prints noise).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return false;
     return render::Window::VideoAvailable();
 }
 
