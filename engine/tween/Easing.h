@@ -12,6 +12,10 @@ class Easing {
     // overshoot: Back's overshoot or Elastic's amplitude; period: Elastic's period (<= 0: default).
     static float Evaluate(Ease ease, float t, float overshoot = kDefaultEaseParam, float period = 0.f);
     static const char* Name(Ease ease);
+    // Back and Elastic read the overshoot and period; every other curve ignores them.
+    static constexpr bool TakesParameters(Ease ease) {
+        return ease >= Ease::InBack && ease <= Ease::InOutElastic;
+    }
 };
 
 namespace easing_detail {
@@ -114,7 +118,7 @@ inline float InOutCirc(float t) {
 
 }  // namespace easing_detail
 
-inline float Easing::Evaluate(Ease ease, float t, float overshoot, float period) {
+[[gnu::always_inline]] inline float Easing::Evaluate(Ease ease, float t, float overshoot, float period) {
     using namespace easing_detail;
     const float back = overshoot < 0.f ? kBackDefault : overshoot;
     const float amplitude = overshoot < 0.f ? 1.f : overshoot;

@@ -24,8 +24,8 @@ void SetFlag(TweenSlot& t, uint16_t flag, bool on) {
 TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot, float period) {
     if (TweenSlot* t = Live(*this)) {
         t->ease = ease;
-        t->easeOvershoot = overshoot;
-        t->easePeriod = period;
+        t->x->easeOvershoot = overshoot;
+        t->x->easePeriod = period;
     }
     return *this;
 }
@@ -42,7 +42,7 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
     if (TweenSlot* t = Live(*this)) {
         t->loops = loops < 0 ? kInfiniteLoops : std::max(1, loops);
-        t->loopType = type;
+        t->x->loopType = type;
     }
     return *this;
 }
@@ -87,13 +87,13 @@ TweenHandle& TweenHandle::SetTargetId(ObjectId target) {
 TweenHandle& TweenHandle::OnUpdate(InplaceFunction<void()> action) {
     if (TweenSlot* t = Live(*this)) {
         SetFlag(*t, kHasOnUpdate, static_cast<bool>(action));
-        t->onUpdate = std::move(action);
+        t->x->onUpdate = std::move(action);
     }
     return *this;
 }
 
 TweenHandle& TweenHandle::OnComplete(InplaceFunction<void()> action) {
-    if (TweenSlot* t = Live(*this)) t->onComplete = std::move(action);
+    if (TweenSlot* t = Live(*this)) t->x->onComplete = std::move(action);
     return *this;
 }
 

@@ -45,9 +45,14 @@ uint32_t TweenManager::Frame() const {
 
 void TweenManager::AddBlock() {
     auto block = std::make_unique<TweenSlot[]>(kBlockSize);
+    auto extras = std::make_unique<TweenSlotExtras[]>(kBlockSize);
     const uint32_t base = _slotCount;
-    for (uint32_t i = 0; i < kBlockSize; ++i) block[i].index = base + i;
+    for (uint32_t i = 0; i < kBlockSize; ++i) {
+        block[i].x = &extras[i];
+        extras[i].index = base + i;
+    }
     _blocks.push_back(std::move(block));
+    _extraBlocks.push_back(std::move(extras));
     _slotCount += kBlockSize;
     _free.reserve(_slotCount);
     _retired.reserve(_slotCount);
@@ -69,7 +74,7 @@ TweenSlot& TweenManager::Allocate(TweenKind kind) {
     t.kind = kind;
     t.flags = kAlive | kPlaying | kAutoKill | kListed;
     t.ease = kind == TweenKind::Sequence ? Ease::Linear : _defaultEase;
-    t.easeOvershoot = kind == TweenKind::Sequence ? kDefaultEaseParam : _defaultOvershoot;
+    t.x->easeOvershoot = kind == TweenKind::Sequence ? kDefaultEaseParam : _defaultOvershoot;
     t.startFrame = Frame();
     _active.push_back(index);
     return t;
@@ -81,7 +86,7 @@ TweenSlot* TweenManager::AllocateOnTransform(TweenKind kind, Transform* transfor
         return nullptr;
     }
     TweenSlot& t = Allocate(kind);
-    t.transform = transform->Id();
+    t.x->transform = transform->Id();
     t.target = transform->Id();
     return &t;
 }
@@ -89,26 +94,29 @@ TweenSlot* TweenManager::AllocateOnTransform(TweenKind kind, Transform* transfor
 void TweenManager::KillSlot(TweenSlot& t) {
     if (!(t.flags & kAlive)) return;
     t.flags &= static_cast<uint16_t>(~(kAlive | kPlaying));
-    if (++t.generation == 0) t.generation = 1;
-    for (uint32_t c = t.firstChild; c != kNoSlot; c = At(c).next) KillSlot(At(c));
+    if (++t.x->generation == 0) t.x->generation = 1;
+    for (uint32_t c = t.x->firstChild; c != kNoSlot; c = At(c).x->next) KillSlot(At(c));
     if (t.flags & kNested) return;  // released with its sequence
     if (t.flags & kListed) _activeDirty = true;
-    _dead.push_back(t.index);
+    _dead.push_back(t.x->index);
     if (_busy == 0) FlushDead();
 }
 
 void TweenManager::ReleaseSlot(TweenSlot& t) {
-    for (uint32_t c = t.firstChild; c != kNoSlot;) {
+    for (uint32_t c = t.x->firstChild; c != kNoSlot;) {
         TweenSlot& child = At(c);
-        c = child.next;
+        c = child.x->next;
         ReleaseSlot(child);
     }
     const uint16_t listed = t.flags & kListed;
-    const uint32_t index = t.index;
-    const uint32_t generation = t.generation;
+    TweenSlotExtras* x = t.x;
+    const uint32_t index = x->index;
+    const uint32_t generation = x->generation;
     t = TweenSlot{};
-    t.index = index;
-    t.generation = generation;
+    *x = TweenSlotExtras{};
+    t.x = x;
+    x->index = index;
+    x->generation = generation;
     t.flags = listed;
     (listed ? _retired : _free).push_back(index);
 }
@@ -152,7 +160,7 @@ size_t TweenManager::ActiveCount() const {
 TweenSlot* TweenManager::Resolve(TweenHandle h) {
     if (h._generation == 0 || h._index >= _slotCount) return nullptr;
     TweenSlot& t = At(h._index);
-    return (t.generation == h._generation && (t.flags & kAlive)) ? &t : nullptr;
+    return (t.x->generation == h._generation && (t.flags & kAlive)) ? &t : nullptr;
 }
 
 const TweenSlot* TweenManager::Resolve(TweenHandle h) const {
@@ -173,10 +181,10 @@ TweenHandle TweenManager::CreateFloat(float from, float to, float duration,
 
 TweenHandle TweenManager::CreateInt(int from, int to, float duration, InplaceFunction<void(int)> onValue) {
     TweenSlot& t = Allocate(TweenKind::Int);
-    t.fromInt = from;
-    t.toInt = to;
+    t.x->fromInt = from;
+    t.x->toInt = to;
     t.duration = std::max(0.f, duration);
-    t.onInt = std::move(onValue);
+    t.x->onInt = std::move(onValue);
     return HandleOf(t);
 }
 
@@ -184,8 +192,8 @@ TweenHandle TweenManager::CreateVector(Transform* transform, TweenProperty prope
                                        float duration) {
     TweenSlot* t = AllocateOnTransform(TweenKind::Vector, transform, "a move or scale");
     if (!t) return {};
-    t->property = property;
-    t->end = end;
+    t->x->property = property;
+    t->x->end = end;
     t->duration = std::max(0.f, duration);
     return HandleOf(*t);
 }
@@ -194,9 +202,9 @@ TweenHandle TweenManager::CreateRotation(Transform* transform, bool local, const
                                          float duration, RotateMode mode) {
     TweenSlot* t = AllocateOnTransform(TweenKind::Rotation, transform, "a rotation");
     if (!t) return {};
-    t->property = local ? TweenProperty::LocalRotation : TweenProperty::Rotation;
-    t->end = endEuler;
-    t->rotateMode = mode;
+    t->x->property = local ? TweenProperty::LocalRotation : TweenProperty::Rotation;
+    t->x->end = endEuler;
+    t->x->rotateMode = mode;
     t->duration = std::max(0.f, duration);
     return HandleOf(*t);
 }
@@ -205,10 +213,10 @@ TweenHandle TweenManager::CreateJump(Transform* transform, bool local, const Vec
                                      int numJumps, float duration) {
     TweenSlot* t = AllocateOnTransform(TweenKind::Jump, transform, "a jump");
     if (!t) return {};
-    t->property = local ? TweenProperty::LocalPosition : TweenProperty::Position;
-    t->end = end;
-    t->power = jumpPower;
-    t->count = std::max(1, numJumps);
+    t->x->property = local ? TweenProperty::LocalPosition : TweenProperty::Position;
+    t->x->end = end;
+    t->x->power = jumpPower;
+    t->x->count = std::max(1, numJumps);
     t->duration = std::max(0.f, duration);
     return HandleOf(*t);
 }
@@ -217,10 +225,10 @@ TweenHandle TweenManager::CreatePunch(Transform* transform, TweenProperty proper
                                       float duration, int vibrato, float elasticity) {
     TweenSlot* t = AllocateOnTransform(TweenKind::Punch, transform, "a punch");
     if (!t) return {};
-    t->property = property;
-    t->end = punch;
-    t->count = std::max(1, vibrato);
-    t->power = std::clamp(elasticity, 0.f, 1.f);
+    t->x->property = property;
+    t->x->end = punch;
+    t->x->count = std::max(1, vibrato);
+    t->x->power = std::clamp(elasticity, 0.f, 1.f);
     t->duration = std::max(0.f, duration);
     return HandleOf(*t);
 }
@@ -230,11 +238,11 @@ TweenHandle TweenManager::CreateShake(Transform* transform, TweenProperty proper
                                       bool fullRandomness) {
     TweenSlot* t = AllocateOnTransform(TweenKind::Shake, transform, "a shake");
     if (!t) return {};
-    t->property = property;
-    t->end = strength;
-    t->count = std::max(1, vibrato);
-    t->power = std::clamp(randomness, 0.f, 180.f);
-    t->seed = static_cast<uint32_t>(Random::Engine()());
+    t->x->property = property;
+    t->x->end = strength;
+    t->x->count = std::max(1, vibrato);
+    t->x->power = std::clamp(randomness, 0.f, 180.f);
+    t->x->seed = static_cast<uint32_t>(Random::Engine()());
     if (fadeOut) t->flags |= kFadeOut;
     if (fullRandomness) t->flags |= kFullRandom;
     t->duration = std::max(0.f, duration);
@@ -245,14 +253,14 @@ TweenHandle TweenManager::CreateDelayedCall(float delay, InplaceFunction<void()>
     TweenSlot& t = Allocate(TweenKind::Delay);
     t.duration = std::max(0.f, delay);
     t.ease = Ease::Linear;
-    t.onComplete = std::move(callback);
+    t.x->onComplete = std::move(callback);
     if (unscaled) t.flags |= kUnscaled;
     return HandleOf(t);
 }
 
 Sequence TweenManager::CreateSequence() {
     TweenSlot& t = Allocate(TweenKind::Sequence);
-    return Sequence(t.index, t.generation);
+    return Sequence(t.x->index, t.x->generation);
 }
 
 // ---- control ----
@@ -277,7 +285,7 @@ void TweenManager::Restart(TweenHandle h, bool includeDelay) {
     if (t->flags & kStarted) {
         if (t->kind == TweenKind::Sequence) {
             Rewind(*t);
-            t->lastLoop = 0;
+            t->x->lastLoop = 0;
         } else {
             RenderLeaf(*t, t->delay);  // back to the start values
         }
@@ -298,8 +306,8 @@ bool TweenManager::Complete(TweenHandle h, bool withCallbacks) {
     t->time = static_cast<double>(t->delay) + static_cast<double>(t->duration) * t->loops;
     Render(*t, t->time, withCallbacks);
     if (!(t->flags & kAlive) || t->epoch != epoch) return true;
-    if (withCallbacks && t->onUpdate) {
-        t->onUpdate();
+    if (withCallbacks && t->x->onUpdate) {
+        t->x->onUpdate();
         if (!(t->flags & kAlive) || t->epoch != epoch) return true;
     }
     Finish(*t, withCallbacks);

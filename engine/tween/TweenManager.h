@@ -113,7 +113,9 @@ class TweenManager final : public EngineService {
     const TweenSlot& At(uint32_t index) const { return _blocks[index >> kBlockShift][index & kBlockMask]; }
     TweenSlot& Allocate(TweenKind kind);
     TweenSlot* AllocateOnTransform(TweenKind kind, Transform* transform, const char* what);
-    TweenHandle HandleOf(const TweenSlot& slot) const { return TweenHandle(slot.index, slot.generation); }
+    TweenHandle HandleOf(const TweenSlot& slot) const {
+        return TweenHandle(slot.x->index, slot.x->generation);
+    }
     void AddBlock();
     void KillSlot(TweenSlot& slot);
     void ReleaseSlot(TweenSlot& slot);
@@ -122,6 +124,7 @@ class TweenManager final : public EngineService {
     uint32_t Frame() const;
 
     // Playback (TweenManagerUpdate.cpp).
+    bool AdvanceRunningFloat(TweenSlot& t, double delta);
     void Advance(TweenSlot& t, double delta);
     bool Render(TweenSlot& t, double time, bool callbacks);
     bool RenderLeaf(TweenSlot& t, double time);
@@ -147,6 +150,7 @@ class TweenManager final : public EngineService {
     static constexpr uint32_t kBlockMask = kBlockSize - 1;
 
     std::vector<std::unique_ptr<TweenSlot[]>> _blocks;
+    std::vector<std::unique_ptr<TweenSlotExtras[]>> _extraBlocks;  // parallel to _blocks
     uint32_t _slotCount = 0;
     std::vector<uint32_t> _active;   // top-level tweens in creation order; compacted between updates
     std::vector<uint32_t> _free;     // reusable slots

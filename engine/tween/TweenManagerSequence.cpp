@@ -9,8 +9,8 @@ namespace qv {
 using namespace tweenflag;
 
 bool TweenManager::IsAncestor(const TweenSlot& maybeAncestor, const TweenSlot& slot) const {
-    for (uint32_t p = slot.parent; p != kNoSlot; p = At(p).parent)
-        if (p == maybeAncestor.index) return true;
+    for (uint32_t p = slot.x->parent; p != kNoSlot; p = At(p).x->parent)
+        if (p == maybeAncestor.x->index) return true;
     return false;
 }
 
@@ -42,7 +42,7 @@ void TweenManager::AddToSequence(TweenHandle sequence, TweenHandle tween, Placem
 void TweenManager::AddCallbackToSequence(TweenHandle sequence, InplaceFunction<void()> callback,
                                          Placement placement, float atSeconds) {
     TweenSlot& c = Allocate(TweenKind::Callback);
-    c.onComplete = std::move(callback);
+    c.x->onComplete = std::move(callback);
     AddToSequence(sequence, HandleOf(c), placement, atSeconds);
     if (!(c.flags & kNested)) KillSlot(c);
 }
@@ -55,19 +55,19 @@ void TweenManager::AddIntervalToSequence(TweenHandle sequence, float seconds) {
 }
 
 void TweenManager::Link(TweenSlot& s, TweenSlot& c, Placement placement, float atSeconds) {
-    c.parent = s.index;
-    c.prev = s.lastChild;
-    c.next = kNoSlot;
-    if (s.lastChild != kNoSlot) {
-        At(s.lastChild).next = c.index;
+    c.x->parent = s.x->index;
+    c.x->prev = s.x->lastChild;
+    c.x->next = kNoSlot;
+    if (s.x->lastChild != kNoSlot) {
+        At(s.x->lastChild).x->next = c.x->index;
     } else {
-        s.firstChild = c.index;
+        s.x->firstChild = c.x->index;
     }
-    s.lastChild = c.index;
+    s.x->lastChild = c.x->index;
     c.flags |= kNested;
-    NoteNestedTarget(c, TargetBit(c.target) | c.nestedTargets);
-    c.placement = placement;
-    c.childStart = std::max(0.f, atSeconds);
+    NoteNestedTarget(c, TargetBit(c.target) | c.x->nestedTargets);
+    c.x->placement = placement;
+    c.x->childStart = std::max(0.f, atSeconds);
     _activeDirty = true;
 }
 
@@ -76,45 +76,45 @@ void TweenManager::Link(TweenSlot& s, TweenSlot& c, Placement placement, float a
 void TweenManager::Layout(TweenSlot& s) {
     s.flags |= kStarted;
     double end = 0, lastStart = 0;
-    for (uint32_t i = s.firstChild; i != kNoSlot; i = At(i).next) {
+    for (uint32_t i = s.x->firstChild; i != kNoSlot; i = At(i).x->next) {
         TweenSlot& c = At(i);
         if (c.kind == TweenKind::Sequence && !(c.flags & kStarted)) Layout(c);
         const int loops = c.loops == kInfiniteLoops ? 1 : c.loops;
         if (c.loops == kInfiniteLoops) c.loops = 1;
-        c.childSpan = static_cast<double>(c.delay) + static_cast<double>(c.duration) * loops;
-        if (c.placement == Placement::Append) c.childStart = end;
-        if (c.placement == Placement::Join) c.childStart = lastStart;
-        c.childLast = -1;
-        lastStart = c.childStart;
-        end = std::max(end, c.childStart + c.childSpan);
+        c.x->childSpan = static_cast<double>(c.delay) + static_cast<double>(c.duration) * loops;
+        if (c.x->placement == Placement::Append) c.x->childStart = end;
+        if (c.x->placement == Placement::Join) c.x->childStart = lastStart;
+        c.x->childLast = -1;
+        lastStart = c.x->childStart;
+        end = std::max(end, c.x->childStart + c.x->childSpan);
     }
     s.duration = static_cast<float>(end);
-    s.lastLoop = 0;
-    s.seqTime = -1;
+    s.x->lastLoop = 0;
+    s.x->seqTime = -1;
     SortChildren(s);
 }
 
 void TweenManager::SortChildren(TweenSlot& s) {
     uint32_t sorted = kNoSlot, sortedLast = kNoSlot;
-    for (uint32_t i = s.firstChild; i != kNoSlot;) {
+    for (uint32_t i = s.x->firstChild; i != kNoSlot;) {
         TweenSlot& c = At(i);
-        const uint32_t next = c.next;
+        const uint32_t next = c.x->next;
         // Insert after the last sorted child that starts no later (keeps insertion order on ties).
         uint32_t after = sortedLast;
-        while (after != kNoSlot && At(after).childStart > c.childStart) after = At(after).prev;
-        c.prev = after;
-        c.next = after == kNoSlot ? sorted : At(after).next;
-        if (c.next != kNoSlot) At(c.next).prev = c.index;
+        while (after != kNoSlot && At(after).x->childStart > c.x->childStart) after = At(after).x->prev;
+        c.x->prev = after;
+        c.x->next = after == kNoSlot ? sorted : At(after).x->next;
+        if (c.x->next != kNoSlot) At(c.x->next).x->prev = c.x->index;
         if (after == kNoSlot) {
-            sorted = c.index;
+            sorted = c.x->index;
         } else {
-            At(after).next = c.index;
+            At(after).x->next = c.x->index;
         }
-        if (c.next == kNoSlot) sortedLast = c.index;
+        if (c.x->next == kNoSlot) sortedLast = c.x->index;
         i = next;
     }
-    s.firstChild = sorted;
-    s.lastChild = sortedLast;
+    s.x->firstChild = sorted;
+    s.x->lastChild = sortedLast;
 }
 
 bool TweenManager::RenderSequence(TweenSlot& s, double time, bool callbacks) {
@@ -122,60 +122,61 @@ bool TweenManager::RenderSequence(TweenSlot& s, double time, bool callbacks) {
     const Cycle c = CycleAt(s, time);
     const uint32_t epoch = s.epoch;
     const double d = s.duration;
-    if (c.loop < s.lastLoop) {
+    if (c.loop < s.x->lastLoop) {
         Rewind(s);
-        s.lastLoop = 0;
+        s.x->lastLoop = 0;
     }
-    if (c.loop - s.lastLoop > 3)
-        s.lastLoop += (c.loop - s.lastLoop - 2) & ~1;  // skip whole loops, keep parity
-    while (s.lastLoop < c.loop) {
-        const bool backward = s.loopType == LoopType::Yoyo && (s.lastLoop & 1);
+    if (c.loop - s.x->lastLoop > 3)
+        s.x->lastLoop += (c.loop - s.x->lastLoop - 2) & ~1;  // skip whole loops, keep parity
+    while (s.x->lastLoop < c.loop) {
+        const bool backward = s.x->loopType == LoopType::Yoyo && (s.x->lastLoop & 1);
         GotoChildren(s, backward ? 0.0 : d, callbacks);
         if (!(s.flags & kAlive) || s.epoch != epoch) return false;
-        ++s.lastLoop;
-        if (s.loopType == LoopType::Restart) {
+        ++s.x->lastLoop;
+        if (s.x->loopType == LoopType::Restart) {
             Rewind(s);
-        } else if (!(s.lastLoop & 1)) {
-            for (uint32_t i = s.firstChild; i != kNoSlot; i = At(i).next)
+        } else if (!(s.x->lastLoop & 1)) {
+            for (uint32_t i = s.x->firstChild; i != kNoSlot; i = At(i).x->next)
                 At(i).flags &= static_cast<uint16_t>(~kChildDone);
         }
     }
     double target = c.local;
     if (d > 0.0 && s.ease != Ease::Linear)
-        target = d * Easing::Evaluate(s.ease, static_cast<float>(c.local / d), s.easeOvershoot, s.easePeriod);
-    if (c.finished) target = (s.loopType == LoopType::Yoyo && (c.loop & 1)) ? 0.0 : d;
+        target = d * Easing::Evaluate(s.ease, static_cast<float>(c.local / d), s.x->easeOvershoot,
+                                      s.x->easePeriod);
+    if (c.finished) target = (s.x->loopType == LoopType::Yoyo && (c.loop & 1)) ? 0.0 : d;
     GotoChildren(s, target, callbacks);
     return c.finished;
 }
 
 void TweenManager::GotoChildren(TweenSlot& s, double target, bool callbacks) {
-    const double from = s.seqTime;
+    const double from = s.x->seqTime;
     if (target == from) return;
-    s.seqTime = target;
+    s.x->seqTime = target;
     const uint32_t epoch = s.epoch;
     const bool forward = target > from;
-    for (uint32_t i = forward ? s.firstChild : s.lastChild; i != kNoSlot;) {
+    for (uint32_t i = forward ? s.x->firstChild : s.x->lastChild; i != kNoSlot;) {
         TweenSlot& c = At(i);
-        i = forward ? c.next : c.prev;
-        if (forward && c.childStart > target + kTimeTolerance) break;
+        i = forward ? c.x->next : c.x->prev;
+        if (forward && c.x->childStart > target + kTimeTolerance) break;
         if (!(c.flags & kAlive)) continue;
         RenderChild(s, c, target, forward, callbacks);
-        if (!(s.flags & kAlive) || s.epoch != epoch || s.seqTime != target) return;
+        if (!(s.flags & kAlive) || s.epoch != epoch || s.x->seqTime != target) return;
     }
 }
 
 void TweenManager::RenderChild(TweenSlot& s, TweenSlot& c, double target, bool forward, bool callbacks) {
     (void)s;
-    double local = target - c.childStart;
-    local = local >= c.childSpan - kTimeTolerance ? c.childSpan : std::max(0.0, local);
-    if (!forward && c.childLast < 0) return;  // not reached in this pass
-    const bool changed = local != c.childLast;
-    if (!changed && (!forward || (c.flags & kChildDone) || local < c.childSpan)) return;
-    c.childLast = local;
+    double local = target - c.x->childStart;
+    local = local >= c.x->childSpan - kTimeTolerance ? c.x->childSpan : std::max(0.0, local);
+    if (!forward && c.x->childLast < 0) return;  // not reached in this pass
+    const bool changed = local != c.x->childLast;
+    if (!changed && (!forward || (c.flags & kChildDone) || local < c.x->childSpan)) return;
+    c.x->childLast = local;
     if (c.kind == TweenKind::Callback || c.kind == TweenKind::Interval) {
         if (forward && !(c.flags & kChildDone)) {
             c.flags |= kChildDone;
-            if (callbacks && c.onComplete) c.onComplete();
+            if (callbacks && c.x->onComplete) c.x->onComplete();
         }
         return;
     }
@@ -186,45 +187,46 @@ void TweenManager::RenderChild(TweenSlot& s, TweenSlot& c, double target, bool f
     if (changed || !(c.flags & kStarted)) {
         Render(c, local, callbacks);
         if (!(c.flags & kAlive)) return;
-        if (callbacks && c.onUpdate) {
-            c.onUpdate();
+        if (callbacks && c.x->onUpdate) {
+            c.x->onUpdate();
             if (!(c.flags & kAlive)) return;
         }
     }
-    if (forward && local >= c.childSpan && !(c.flags & kChildDone)) {
+    if (forward && local >= c.x->childSpan && !(c.flags & kChildDone)) {
         c.flags |= kChildDone;
-        if (callbacks && c.onComplete) c.onComplete();
+        if (callbacks && c.x->onComplete) c.x->onComplete();
     }
 }
 
 // Back to the start of the timeline: children return to their start values in reverse order, so the
 // earliest one has the last word, and every child counts as not reached.
 void TweenManager::Rewind(TweenSlot& s) {
-    for (uint32_t i = s.lastChild; i != kNoSlot; i = At(i).prev) {
+    for (uint32_t i = s.x->lastChild; i != kNoSlot; i = At(i).x->prev) {
         TweenSlot& c = At(i);
-        if ((c.flags & kAlive) && (c.flags & kStarted) && c.childLast > 0 && c.kind != TweenKind::Callback &&
-            c.kind != TweenKind::Interval) {
+        if ((c.flags & kAlive) && (c.flags & kStarted) && c.x->childLast > 0 &&
+            c.kind != TweenKind::Callback && c.kind != TweenKind::Interval) {
             if (c.kind == TweenKind::Sequence) {
                 Rewind(c);
-                c.lastLoop = 0;
+                c.x->lastLoop = 0;
             } else {
                 RenderLeaf(c, c.delay);
             }
         }
-        c.childLast = -1;
+        c.x->childLast = -1;
         c.flags &= static_cast<uint16_t>(~kChildDone);
     }
-    s.seqTime = -1;
+    s.x->seqTime = -1;
 }
 
 void TweenManager::NoteNestedTarget(const TweenSlot& child, uint64_t bits) {
-    for (uint32_t p = child.parent; p != kNoSlot && bits; p = At(p).parent) At(p).nestedTargets |= bits;
+    for (uint32_t p = child.x->parent; p != kNoSlot && bits; p = At(p).x->parent)
+        At(p).x->nestedTargets |= bits;
 }
 
 int TweenManager::KillNested(TweenSlot& s, ObjectId target) {
-    if (!(s.nestedTargets & TargetBit(target))) return 0;
+    if (!(s.x->nestedTargets & TargetBit(target))) return 0;
     int n = 0;
-    for (uint32_t i = s.firstChild; i != kNoSlot; i = At(i).next) {
+    for (uint32_t i = s.x->firstChild; i != kNoSlot; i = At(i).x->next) {
         TweenSlot& c = At(i);
         if (!(c.flags & kAlive)) continue;
         if (c.target == target) {

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/InplaceFunction.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenSlotTypes.h"
+#include "engine/tween/TweenTypes.h"
+
+namespace qv {
+
+// Internal to the tween library: the part of a pooled tween that the per-frame path of a running value
+// tween never reads (see TweenSlot). Kept in a parallel block, one per slot.
+struct TweenSlotExtras {
+    uint32_t generation = 1;
+    uint32_t index = 0;  // own slot index
+    LoopType loopType = LoopType::Restart;
+    TweenProperty property = TweenProperty::None;
+    RotateMode rotateMode = RotateMode::Fast;
+    Placement placement = Placement::Append;
+    float easeOvershoot = kDefaultEaseParam;  // read only by the curves that take parameters
+    float easePeriod = 0;
+
+    InplaceFunction<void(int)> onInt;
+    InplaceFunction<void()> onUpdate;
+    InplaceFunction<void()> onComplete;
+
+    // Transform tweens.
+    ObjectId transform;
+    Vec3 start{0.f};
+    Vec3 end{0.f};
+    Quat startRotation{1, 0, 0, 0};
+    Quat endRotation{1, 0, 0, 0};
+    float power = 0;      // jump height, punch elasticity, shake randomness (degrees)
+    int32_t count = 0;    // number of jumps, vibrato
+    uint32_t seed = 0;    // shake
+    int32_t fromInt = 0;  // int tweens (floats would round large counts)
+    int32_t toInt = 0;
+
+    // Sequence membership (children are linked in timeline order once laid out).
+    uint32_t parent = kNoSlot;
+    uint32_t firstChild = kNoSlot;
+    uint32_t lastChild = kNoSlot;
+    uint32_t next = kNoSlot;
+    uint32_t prev = kNoSlot;
+    int32_t lastLoop = 0;   // sequence: cycle rendered last
+    double seqTime = -1;    // sequence: timeline position rendered last (-1: none in this cycle)
+    double childStart = 0;  // nested: start on its parent's timeline
+    double childSpan = 0;   // nested: delay + duration x loops
+    double childLast = -1;  // nested: local time rendered last (-1: not reached in this cycle)
+    // Sequence: a one-bit-per-hash summary of the targets nested anywhere below it, so a per-target kill
+    // skips sequences that cannot hold the target instead of walking every child of every sequence.
+    uint64_t nestedTargets = 0;
+};
+
+}  // namespace qv
