@@ -78,6 +78,49 @@ TEST_F(SaveManagerTest, FirstStartTakesInitialValuesAndWritesNothing) {
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+// With and without a file: every value in list order, each raising its change, then one completion.
+TEST_F(SaveManagerTest, RestoresInListOrderAndThenRaisesRestoreCompleted) {
+    for (bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "from the file" : "first start");
+        auto m = Manager({tools, money, level});
+        std::vector<std::string> order;
+        money->ValueChanged.Subscribe([&](int32_t) { order.push_back("money"); });
+        level->ValueChanged.Subscribe([&](int32_t) { order.push_back("level"); });
+        tools->ValueChanged.Subscribe([&](const IntListPtr&) { order.push_back("tools"); });
+        m->RestoreCompleted.Subscribe([&] { order.push_back("completed"); });
+        m->RestoreAll();
+        EXPECT_EQ(order, (std::vector<std::string>{"tools", "money", "level", "completed"}));
+        EXPECT_EQ(fs::exists(SavePath()), withFile);
+        ASSERT_TRUE(m->SaveAll());
+        money->ValueChanged.Clear();
+        level->ValueChanged.Clear();
+        tools->ValueChanged.Clear();
+    }
+}
+
+// The version entry is written as 0 and never looked at when reading.
+TEST_F(SaveManagerTest, TheVersionOfAFileIsNotExamined) {
+    auto m = Manager();
+    m->RestoreAll();
+    money->SetRuntimeValue(31);
+    ASSERT_TRUE(m->SaveAll());
+    std::string text = FileText();
+    const std::string version = "\"Version\": 0,";
+    const size_t at = text.find(version);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, version.size(), "\"Version\": 12,");
+    WriteFile(text);
+
+    money->SetRuntimeValue(0);
+    LogCapture log;
+    auto restarted = Manager();
+    restarted->RestoreAll();
+    EXPECT_EQ(money->RuntimeValue(), 31);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    ASSERT_TRUE(restarted->SaveAll());
+    EXPECT_NE(FileText().find(version), std::string::npos);
+}
+
 TEST_F(SaveManagerTest, WritesTheLayoutOfTwoCountersAndAList) {
     auto m = Manager();
     m->RestoreAll();

@@ -136,6 +136,16 @@ TEST_F(UniqueIntListVariableTest, AddElementAtReplacesInPlaceAndRefusesDuplicate
     EXPECT_EQ(changes.seen.size(), 1u);
 }
 
+// The duplicate test comes before anything else: a duplicate is only logged, even at a bad index.
+TEST_F(UniqueIntListVariableTest, AddElementAtChecksForADuplicateBeforeTheIndex) {
+    Restore({1, 3});
+    LogCapture log;
+    EXPECT_NO_THROW(tools.AddElementAt(5, 1));
+    EXPECT_TRUE(log.Contains("you are trying to add 1 element twice into the list"));
+    EXPECT_EQ(*tools.RuntimeValue(), (IntList{1, 3}));
+    EXPECT_TRUE(changes.seen.empty());
+}
+
 TEST_F(UniqueIntListVariableTest, SortIsAscendingWithoutAnEvent) {
     Restore({5, 1, 3, -2});
     tools.Sort();

@@ -190,6 +190,14 @@ TEST_F(TweenHelperTest, TheFiveParameterJumpIsLinearAndTheOneWithACompletionUses
     ExpectVecNear(eased->Position(), Vec3(10, 0, 0));
 }
 
+// Item motions run many times a second, so the helpers mark them for reuse of their storage.
+TEST_F(TweenHelperTest, TheReturnedItemMotionsAreRecyclable) {
+    Pickable* item = pool->TakeFromPool();
+    EXPECT_TRUE(TweenHelper::Jump(NewTransform("A"), Vec3(1, 0, 0), 1.f, 1, 1.f).Recyclable());
+    EXPECT_TRUE(TweenHelper::Jump(NewTransform("B"), NewTransform("Target")).Recyclable());
+    EXPECT_TRUE(TweenHelper::DisappearSlowlyToPool(item).Recyclable());
+}
+
 TEST_F(TweenHelperTest, AJumpToATransformGoesWhereItWasAtTheCall) {
     Transform* target = NewTransform("Target", Vec3(3, 0, 0));
     Transform* item = NewTransform("Item");

@@ -94,7 +94,7 @@ class BootScenario : public ::testing::Test {
     // Built inactive and configured before activation, as the scene loader does.
     void BuildBoot(Scene& s) {
         GameObject* saver = GameObject::CreateInactive("SaveManager", &s);
-        saver->AddComponent<AutomaticSaveLoad>()->SetSaveManager(manager);
+        if (withSaver) saver->AddComponent<AutomaticSaveLoad>()->SetSaveManager(manager);
         saver->AddComponent<FrameRateUnlocker>();
         GameObject* barObject = GameObject::CreateInactive("ProgressBar", &s);
         auto* bar = barObject->AddComponent<UIImage>();
@@ -150,6 +150,7 @@ class BootScenario : public ::testing::Test {
     std::string SaveText() { return file::ReadAll(manager->SavePath()).value_or(""); }
 
     fs::path dir;
+    bool withSaver = true;  // off: nothing in the boot scene restores the save
     std::map<std::string, int> starts;
     std::vector<float> fills;
     std::promise<void> gate;
@@ -233,6 +234,25 @@ TEST_F(BootScenario, AnUnreadableSaveDoesNotHoldTheLoadingScreen) {
     EXPECT_TRUE(log.Contains("could not be read"));
     EXPECT_TRUE(fs::exists(manager->SavePath() + ".corrupt-1"));
     EXPECT_EQ(money->RuntimeValue(), 100);
+}
+
+// The booter holds the level back until the current level has been restored, however long that takes
+// and whoever restores it; until then the loading screen stays up with an empty bar.
+TEST_F(BootScenario, TheLevelWaitsForTheRestoreOfTheCurrentLevel) {
+    WriteSave(2);
+    withSaver = false;
+    engine.Scenes().LoadScene(0);
+    engine.RunFrames(90, kDt);
+    EXPECT_EQ(ActiveIndex(), 0);
+    EXPECT_NE(GameObject::Find("LoadingGraphic"), nullptr);
+    EXPECT_EQ(level->RuntimeValue(), -100);
+    for (float f : fills) EXPECT_EQ(f, 0.f);
+    EXPECT_TRUE(starts.empty());
+
+    manager->RestoreAll();  // after the booter's first frame, not before it
+    EXPECT_EQ(BootToLevel(), 2);
+    engine.Frame(kDt);
+    EXPECT_EQ(starts, (std::map<std::string, int>{{"Level2", 1}}));
 }
 
 TEST_F(BootScenario, ASavedLevelOutsideTheBuildListOpensLevelOne) {
