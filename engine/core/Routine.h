@@ -89,6 +89,8 @@ struct RoutineState {
     const AwaitableOperation* operation = nullptr;
     uint32_t generation = 1;
     bool active = false;
+    bool executing = false;       // its body is running right now (inside RoutineScheduler::Step)
+    bool releasePending = false;  // stopped while executing: released once it next suspends
 };
 
 struct RoutineHandle {

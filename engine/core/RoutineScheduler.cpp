@@ -30,15 +30,27 @@ void RoutineScheduler::Free(uint32_t index) {
     RoutineState& s = *_slots[index];
     if (!s.active) return;
     s.active = false;
+    if (++s.generation == 0) s.generation = 1;
+    if (auto* c = static_cast<Component*>(ObjectTable::Get(s.owner)); c && c->gameObject())
+        --c->gameObject()->_routineCount;
+    --_running;
+    // A routine stopped from its own body (it deactivated or destroyed its object, or stopped itself)
+    // cannot have its frame destroyed under it: it runs on to its next wait, and Step releases it there.
+    if (s.executing) {
+        s.releasePending = true;
+        return;
+    }
+    Release(index);
+}
+
+void RoutineScheduler::Release(uint32_t index) {
+    RoutineState& s = *_slots[index];
     Routine::Handle root = s.root;
     s.root = s.leaf = {};
     s.condition.Reset();
     s.operation = nullptr;
-    if (++s.generation == 0) s.generation = 1;
-    if (auto* c = static_cast<Component*>(ObjectTable::Get(s.owner)); c && c->gameObject())
-        --c->gameObject()->_routineCount;
+    s.releasePending = false;
     _free.push_back(index);
-    --_running;
     if (root) root.destroy();  // may run destructors of locals; the slot is already free
 }
 
@@ -61,8 +73,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::Step(uint32_t index) {
     RoutineState& s = *_slots[index];
     s.wait = WaitKind::None;
+    s.executing = true;
     s.leaf.resume();
-    if (!s.active) return;  // stopped from inside
+    s.executing = false;
+    if (s.releasePending) {
+        Release(index);  // stopped from inside; now suspended (or finished), so its frame can go
+        return;
+    }
+    if (!s.active) return;
     if (s.root.done()) {
         if (s.root.promise().error) {
             try {

@@ -28,6 +28,7 @@ class RoutineScheduler {
   private:
     RoutineState& Allocate(uint32_t& index);
     void Free(uint32_t index);
+    void Release(uint32_t index);
     bool Ready(const RoutineState& s, const Clock& clock, double realtime) const;
     void Step(uint32_t index);
 

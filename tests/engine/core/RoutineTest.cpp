@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -105,6 +108,77 @@ TEST_F(RoutineTest, StopRulesByHandleDeactivationAndDestruction) {
         const bool alive = engine.Routines().IsRunning(h);
         EXPECT_EQ(alive, !c.stops);
         if (!c.stops) r->StopRoutine(h);
+    }
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+// A routine whose own body stops it: the body runs on to its next wait with its locals intact, is then
+// released (locals destroyed once), and never resumes.
+struct SelfStopper : Component {
+    std::vector<std::string> log;
+    std::function<void(SelfStopper&)> stop;
+    RoutineHandle handle;
+    struct Tracked {
+        std::vector<std::string>* log;
+        ~Tracked() { log->push_back("local destroyed"); }
+    };
+    Routine Body() {
+        Tracked tracked{&log};
+        const std::string text(64, 'x');  // heap-backed: a destroyed frame would show under the sanitizers
+        co_await NextFrame{};
+        stop(*this);
+        log.push_back(text == std::string(64, 'x') ? "ran on intact" : "ran on corrupted");
+        co_await NextFrame{};
+        log.push_back("resumed after stop");
+    }
+    Routine Child() {
+        const std::string text(64, 'y');
+        co_await NextFrame{};
+        stop(*this);
+        log.push_back(text == std::string(64, 'y') ? "child ran on intact" : "child ran on corrupted");
+        co_await NextFrame{};
+        log.push_back("child resumed after stop");
+    }
+    Routine Parent() {
+        Tracked tracked{&log};
+        co_await Child();
+        log.push_back("parent resumed after stop");
+    }
+};
+
+TEST_F(RoutineTest, ARoutineStoppedFromItsOwnBodyRunsOnToItsNextWaitAndEndsThere) {
+    struct Case {
+        const char* name;
+        std::function<void(SelfStopper&)> stop;
+        bool nested;
+    };
+    const Case cases[] = {
+        {"deactivates its object", [](SelfStopper& s) { s.gameObject()->SetActive(false); }, false},
+        {"stops its handle", [](SelfStopper& s) { s.StopRoutine(s.handle); }, false},
+        {"stops all", [](SelfStopper& s) { s.StopAllRoutines(); }, false},
+        {"nested child deactivates", [](SelfStopper& s) { s.gameObject()->SetActive(false); }, true},
+        {"deactivates, then starts another",
+         [](SelfStopper& s) {
+             s.gameObject()->SetActive(false);
+             s.gameObject()->SetActive(true);
+             s.StartRoutine(s.Child());  // may take the slot being stopped: it must not
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = GameObject::Create(c.name)->AddComponent<SelfStopper>();
+        s->stop = c.stop;
+        s->handle = s->StartRoutine(c.nested ? s->Parent() : s->Body());
+        for (int i = 0; i < 4; ++i) engine.Frame(0.02f);
+        EXPECT_FALSE(engine.Routines().IsRunning(s->handle));
+        const auto& log = s->log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "local destroyed"), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), c.nested ? "child ran on intact" : "ran on intact"), 1);
+        for (const char* never : {"resumed after stop", "child resumed after stop",
+                                  "parent resumed after stop", "ran on corrupted", "child ran on corrupted"})
+            EXPECT_EQ(std::count(log.begin(), log.end(), never), 0) << never;
+        s->StopAllRoutines();
     }
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
