@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -165,6 +167,37 @@ TEST_F(MoverTest, InteractionSetsSpeedAndTypeAndStopLeavesTheSpeed) {
     EXPECT_FLOAT_EQ(animator->GetFloat("WorkSpeed"), 1.5f);
     animation->PlayMove(0.7f);
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.7f);
+}
+
+// The parameter names come from content, as the loader sets them (through the field registry, before
+// the component is created); the hashes follow those names, not the code's defaults.
+TEST(HumanoidAnimationManager, DrivesTheParametersNamedInItsConfiguredFields) {
+    Engine engine;
+    engine.Scenes().CreateScene("Test");
+    GameObject* worker = GameObject::CreateInactive("Worker");
+    auto* animator = worker->AddComponent<Animator>();
+    animator->AddParameter({"Walk", AnimatorParameterType::Float});
+    animator->AddParameter({"Chop", AnimatorParameterType::Int, 0, -1});
+    animator->AddParameter({"ChopSpeed", AnimatorParameterType::Float, 1});
+    auto* animation = worker->AddComponent<HumanoidAnimationManager>();
+    animation->SetAnimator(animator);
+    const TypeInfo* info = TypeRegistry::Find("HumanoidAnimationManager");
+    ASSERT_NE(info, nullptr);
+    for (const auto& [field, value] : {std::pair{"_moveName", "Walk"}, std::pair{"_interactionName", "Chop"},
+                                       std::pair{"_interactionSpeedName", "ChopSpeed"}}) {
+        const FieldInfo* f = info->FindField(field);
+        ASSERT_NE(f, nullptr) << field;
+        *static_cast<std::string*>(info->FieldAddress(*f, info->fromObject(animation))) = value;
+    }
+    worker->SetActive(true);
+
+    animation->PlayMove(Vec2(0.6f, 0.8f));
+    animation->PlayInteraction(3, 2.5f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Walk"), 1.f);
+    EXPECT_EQ(animator->GetInteger("Chop"), 3);
+    EXPECT_FLOAT_EQ(animator->GetFloat("ChopSpeed"), 2.5f);
+    animation->StopInteraction();
+    EXPECT_EQ(animator->GetInteger("Chop"), -1);
 }
 
 }  // namespace
