@@ -32,6 +32,19 @@ std::string StemOf(const std::string& key) {
 
 }  // namespace
 
+const TypeInfo& ReadAssetFile(const std::string& file, Json& out) {
+    out = ReadContentJson(file, Content::PathOf(file));
+    if (!out.is_object()) throw ContentError(file, "", "", "an asset file must hold a JSON object");
+    if (!out.contains("type") || !out["type"].is_string())
+        throw ContentError(file, "", "type", "an asset file needs a \"type\" name");
+    const std::string typeName = out["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || type->category != TypeCategory::Asset)
+        throw ContentError(file, "", "type", "unknown asset type '" + typeName + "'");
+    if (!type->createAsset) throw ContentError(file, "", "type", "asset type '" + typeName + "' is abstract");
+    return *type;
+}
+
 AssetCache::AssetCache() = default;
 
 AssetCache::~AssetCache() {
@@ -91,26 +104,19 @@ DefinitionAsset* AssetCache::Load(std::string_view path) {
 void AssetCache::LoadOne(const std::string& key) {
     const std::string file = AssetFile(key);
     if (!ContentFileExists(file)) throw ContentError(file, "", "", "asset file not found");
-    const Json j = ReadContentJson(file, Content::PathOf(file));
-    if (!j.is_object()) throw ContentError(file, "", "", "an asset file must hold a JSON object");
-    if (!j.contains("type") || !j["type"].is_string())
-        throw ContentError(file, "", "type", "an asset file needs a \"type\" name");
-    const std::string typeName = j["type"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type || type->category != TypeCategory::Asset)
-        throw ContentError(file, "", "type", "unknown asset type '" + typeName + "'");
-    if (!type->createAsset) throw ContentError(file, "", "type", "asset type '" + typeName + "' is abstract");
+    Json j;
+    const TypeInfo& type = ReadAssetFile(file, j);
 
-    std::unique_ptr<DefinitionAsset> asset(type->createAsset());
+    std::unique_ptr<DefinitionAsset> asset(type.createAsset());
     DefinitionAsset* raw = asset.get();
     raw->SetName(StemOf(key));
     raw->_path = key;
-    raw->_typeName = type->name;
+    raw->_typeName = type.name;
     // In the cache before its fields, so that assets referring back to it find it.
     _assets.emplace(key, std::move(asset));
     _session.push_back(key);
-    const DecodeContext ctx{file, "asset '" + raw->Name() + "' (" + typeName + ")", false, nullptr, this};
-    DecodeFields(*type, type->fromObject(raw), j, ctx, {"type"});
+    const DecodeContext ctx{file, "asset '" + raw->Name() + "' (" + type.name + ")", false, nullptr, this};
+    DecodeFields(type, type.fromObject(raw), j, ctx, {"type"});
 }
 
 std::vector<DefinitionAsset*> AssetCache::LoadAll(std::string_view folder, const std::type_info& type,

@@ -25,6 +25,8 @@ using Json = nlohmann::json;
 Json ReadContentJson(const std::string& file, const std::string& fullPath);
 bool ContentFileExists(const std::string& file);
 std::string JsonTypeName(const Json& v);
+// Reads a definition asset file into out and returns the registered, concrete asset type it names.
+const TypeInfo& ReadAssetFile(const std::string& file, Json& out);
 
 // What an id of the file stands for. In a dry run (a check without engine objects) only the declared
 // component types are known.

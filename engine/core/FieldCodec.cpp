@@ -144,22 +144,16 @@ void DecodeReference(const FieldType& t, void* field, const Json& v, const Decod
 void CheckAssetFile(const std::string& key, const std::type_info& wanted, const DecodeContext& ctx,
                     const std::string& path) {
     const std::string file = AssetCache::AssetFile(key);
-    const Json j = ReadContentJson(file, Content::PathOf(file));
-    if (!j.is_object()) throw ContentError(file, "", "", "an asset file must hold a JSON object");
-    if (!j.contains("type") || !j["type"].is_string())
-        throw ContentError(file, "", "type", "an asset file needs a \"type\" name");
-    const std::string typeName = j["type"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type || type->category != TypeCategory::Asset)
-        throw ContentError(file, "", "type", "unknown asset type '" + typeName + "'");
-    if (!type->createAsset) throw ContentError(file, "", "type", "asset type '" + typeName + "' is abstract");
-    if (TypeRegistry::Find(wanted) && !type->IsA(wanted))
+    Json j;
+    const TypeInfo& type = ReadAssetFile(file, j);
+    const std::string& typeName = type.name;
+    if (TypeRegistry::Find(wanted) && !type.IsA(wanted))
         ctx.Fail(path, "asset '" + key + "' is a " + typeName + ", not a " + TypeRegistry::NameOf(wanted));
     if (!ctx.checkedAssets || !ctx.checkedAssets->insert(key).second) return;
     const std::string stem = key.substr(key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1);
     DecodeContext inner{
         file, "asset '" + stem + "' (" + typeName + ")", true, nullptr, ctx.cache, ctx.checkedAssets};
-    DecodeFields(*type, nullptr, j, inner, {"type"});
+    DecodeFields(type, nullptr, j, inner, {"type"});
 }
 
 void DecodeAsset(const FieldType& t, void* field, const Json& v, const DecodeContext& ctx,

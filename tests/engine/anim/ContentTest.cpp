@@ -4,13 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "tests/engine/physics/TempContentDir.h"
+#include "tests/support/TempContent.h"
 
 using namespace qv;
 
 TEST(AnimatorContent, ParametersAndPoseSettingsAreAuthoredInPrefabs) {
     Engine engine;
-    test::TempContentDir content;
+    test::TempContent content;
     content.Write("prefabs/Soldier.prefab.json", R"({ "root": { "name": "Soldier", "components": [
         { "type": "Animator", "_speedParameter": "speed", "_deadParameter": "dead", "_attackParameter": "attack",
           "_fullSpeed": 3, "_deathSeconds": 0.2,

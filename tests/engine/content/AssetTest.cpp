@@ -4,7 +4,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "tests/engine/content/Fixtures.h"
-#include "tests/engine/content/TempContent.h"
+#include "tests/support/TempContent.h"
 
 namespace qv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/content/Fixtures.h"
-#include "tests/engine/content/TempContent.h"
+#include "tests/support/TempContent.h"
 
 namespace qv::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/content/Fixtures.h"
-#include "tests/engine/content/TempContent.h"
+#include "tests/support/TempContent.h"
 
 namespace qv::test {
 namespace {

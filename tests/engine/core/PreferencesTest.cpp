@@ -7,6 +7,7 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "tests/support/TempDir.h"
 
 using namespace qv;
 namespace fs = std::filesystem;
@@ -16,13 +17,10 @@ namespace {
 class PreferencesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("qv-prefs-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        Application::SetPersistentDataPath(dir.string());
+        Application::SetPersistentDataPath(dir.String());
         Preferences::Reload();
     }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    test::TempDir dir{"qv_prefs"};
 };
 
 TEST_F(PreferencesTest, ValuesPersistAcrossReloadsAndKindsDoNotMix) {
@@ -51,17 +49,15 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
 }
 
 TEST(FileUtilTest, FailedAtomicWriteLeavesTheOldFile) {
-    const fs::path dir = fs::temp_directory_path() / ("qv-file-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "a.txt").string();
+    const test::TempDir dir("qv_file");
+    const std::string path = dir / "a.txt";
     ASSERT_TRUE(file::WriteAtomic(path, "old"));
     std::string error;
-    EXPECT_FALSE(file::WriteAtomic((dir / "missing" / "a.txt").string(), "x", &error));
+    EXPECT_FALSE(file::WriteAtomic(dir / "missing/a.txt", "x", &error));
     EXPECT_FALSE(error.empty());
     fs::create_directory(path + ".tmp");  // the temporary cannot be created
     EXPECT_FALSE(file::WriteAtomic(path, "new"));
     EXPECT_EQ(*file::ReadAll(path), "old");
-    fs::remove_all(dir);
 }
 
 }  // namespace

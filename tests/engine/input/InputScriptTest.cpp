@@ -8,6 +8,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/TempDir.h"
 
 using namespace qv;
 
@@ -102,10 +103,9 @@ TEST(InputScriptTest, BadScriptsNameTheEntryAndLeaveTheTargetUnchanged) {
 }
 
 TEST(InputScriptTest, LoadsFilesAndReportsUnreadableOnes) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_input_script_test";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / "play.json").string();
-    std::ofstream(path) << R"([{"t": 1, "press": [2, 3]}, {"t": 2, "release": true}])";
+    const test::TempDir dir("qv_input_script");
+    dir.Write("play.json", R"([{"t": 1, "press": [2, 3]}, {"t": 2, "release": true}])");
+    const std::string path = dir / "play.json";
     ScriptedInput out;
     LoadInputScript(path, out);
     EXPECT_EQ(out.EventCount(), 2u);
@@ -120,12 +120,11 @@ TEST(InputScriptTest, LoadsFilesAndReportsUnreadableOnes) {
         EXPECT_EQ(Input::PointerPosition(), Vec2(2, 3));
     }
     try {
-        LoadInputScript((dir / "missing.json").string(), out);
+        LoadInputScript(dir / "missing.json", out);
         ADD_FAILURE() << "a missing file was accepted";
     } catch (const InputScriptError& e) {
         EXPECT_NE(std::string(e.what()).find("missing.json"), std::string::npos);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "tests/engine/physics/PhysicsFixture.h"
-#include "tests/engine/physics/TempContentDir.h"
+#include "tests/support/TempContent.h"
 
 using namespace qv;
 
@@ -9,7 +9,7 @@ namespace {
 
 class PhysicsContentTest : public test::PhysicsTest {
   protected:
-    test::TempContentDir content;
+    test::TempContent content;
 };
 
 TEST_F(PhysicsContentTest, CollidersAndBodiesAreAuthoredInPrefabs) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/WorldText.h"
+#include "tests/support/TempDir.h"
 
 // Mesa and SDL keep a few allocations until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
@@ -76,9 +76,7 @@ class RenderSmokeTest : public ::testing::Test {
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / ("qv_render_smoke_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir);
-        Application::SetPersistentDataPath(_dir.string());
+        Application::SetPersistentDataPath(_dir.String());
         Content::InstallPreparer();
         engine.Scenes().SetBuildList({{"Demo", "scenes/Demo.scene.json", {}}});
         engine.Scenes().LoadScene("Demo");
@@ -93,10 +91,6 @@ class RenderSmokeTest : public ::testing::Test {
             engine.Frame(1.f / 60.f);
         }
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
 
     Image Frame() {
         view.PumpEvents(engine);
@@ -110,7 +104,7 @@ class RenderSmokeTest : public ::testing::Test {
         return o ? Vec2(Camera::Main()->WorldToScreenPoint(o->transform()->Position())) : Vec2(0.f);
     }
 
-    std::filesystem::path _dir;
+    test::TempDir _dir{"qv_render_smoke"};
     Engine engine;
     render::GameView view;
 };
@@ -181,7 +175,7 @@ TEST_F(RenderSmokeTest, ShowsTheWorldLabelAboveTheCube) {
 
 TEST_F(RenderSmokeTest, ScreenshotsRoundTripThroughPng) {
     const Image image = Frame();
-    const std::string path = (_dir / "frame.png").string();
+    const std::string path = _dir / "frame.png";
     std::string error;
     ASSERT_TRUE(render::screenshot::WritePng(path, image, &error)) << error;
     int w = 0, h = 0, n = 0;
