@@ -186,6 +186,7 @@ TEST_F(FloatingTextTest, ARisesOverTheStartFacingTheViewAndGoesBackToItsPool) {
         const Vec3 origin = start->Position() + Vec3(0.f, 1.f, 0.f);
         ExpectVecNear(text->transform()->Position(), origin);
         EXPECT_GT(glm::dot(text->transform()->Forward(), camera->Forward()), 0.999f);
+        EXPECT_GT(glm::dot(text->transform()->Up(), camera->Up()), 0.999f) << "upright on screen";
 
         Run(15);
         EXPECT_TRUE(text->gameObject()->ActiveSelf());

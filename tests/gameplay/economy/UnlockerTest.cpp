@@ -157,6 +157,19 @@ TEST_F(UnlockerTest, APriceBelowOneIsReportedAndTakenAsOne) {
     EXPECT_EQ(money->RuntimeValue(), 4);
 }
 
+TEST_F(UnlockerTest, AnInstantPriceIsPaidOnePurchaseAtATime) {
+    unlocker->SetSpendingSpeed(0.f);  // no counting time at all
+    unlocker->SetWorkMultipleTimes(true);
+    unlocker->SetRequiredResource(10);
+    money->SetRuntimeValue(35);
+    Enter();
+    RunFor(1.f);
+    EXPECT_EQ(counter->count, 3);
+    EXPECT_EQ(unlocker->CollectedResource(), 5) << "the rest is counted into the fourth";
+    EXPECT_EQ(money->RuntimeValue(), 0);
+    EXPECT_EQ(count->Text(), "5");
+}
+
 // Walking in: the check looks again every 0.1 s, so payment starts at most 0.1 s (and a frame) after
 // the buyer stands still.
 class UnlockerWalkInTest : public UnlockerFixture {

@@ -1,5 +1,6 @@
 // The two parts of an inventory: capacity, the order in which items come out, the sliding pile, the
 // vanishing store and the single random draw.
+#include <string>
 #include <vector>
 
 #include "engine/tween/Tween.h"
@@ -251,6 +252,39 @@ TEST_F(InventoryPartTest, TheRandomTakeDrawsOnceAndNeverGivesAnUnsellableItem) {
     EXPECT_GT(hits, 25);
     EXPECT_GT(misses, 100);
     EXPECT_EQ(a.inventory->Visible().Count(), 4);
+}
+
+TEST_F(InventoryPartTest, EventsAreRaisedOnceTheListHasChanged) {
+    struct Case {
+        const char* name;
+        bool visible;
+    };
+    for (const Case c : {Case{"pile", true}, Case{"store", false}}) {
+        SCOPED_TRACE(c.name);
+        TestActor a = MakeActor(kSquare, 5);
+        InventoryBase& part = c.visible ? static_cast<InventoryBase&>(a.inventory->Visible())
+                                        : static_cast<InventoryBase&>(a.inventory->Invisible());
+        PickableDefinition* kind = c.visible ? wheat : gem;
+        Pickable* item = Item(kind, Vec3(4.f, 0.f, 0.f));
+        std::vector<std::string> seen;
+        part.PickableAdded.Subscribe([&](PickableDefinition* d) {
+            EXPECT_EQ(d, kind);
+            EXPECT_EQ(part.Count(), 1) << "added before the event";
+            EXPECT_EQ(item->transform()->Parent(), part.StackingPoint()) << "already on its way";
+            seen.push_back("added");
+        });
+        part.PickableRemoved.Subscribe([&](PickableDefinition* d) {
+            EXPECT_EQ(d, kind);
+            EXPECT_EQ(part.Count(), 0) << "removed before the event";
+            EXPECT_EQ(item->transform()->Parent(), nullptr);
+            EXPECT_TRUE(item->gameObject()->ActiveSelf());
+            seen.push_back("removed");
+        });
+        part.AddPickable(item);
+        Run(0.5f);
+        part.TakePickable(item);
+        EXPECT_EQ(seen, (std::vector<std::string>{"added", "removed"}));
+    }
 }
 
 TEST_F(InventoryPartTest, MisuseOfAPartThrows) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -108,8 +109,22 @@ TEST_F(FullLoop, GatherSellAndUnlockThenTheNextStartKeepsMoneyAndUnlock) {
 
         ASSERT_NO_FATAL_FAILURE(Gather(s, 8));
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
-        ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == 0 && Money(s) == 40; }, 10.0))
+        // Every gain rises as a number that reads upright along the view.
+        const Transform* view = s.Find("Main Camera")->transform();
+        int numbersSeen = 0;
+        float leastUpright = 1.f;
+        ASSERT_TRUE(s.RunUntil(
+            [&] {
+                if (GameObject* number = GameObject::Find("Floating Number")) {
+                    ++numbersSeen;
+                    leastUpright = std::min(leastUpright, glm::dot(number->transform()->Up(), view->Up()));
+                }
+                return Carried(s) == 0 && Money(s) == 40;
+            },
+            10.0))
             << "carrying " << Carried(s) << ", money " << Money(s);
+        EXPECT_GT(numbersSeen, 0);
+        EXPECT_GT(leastUpright, 0.99f);
 
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kUnlockSecondField));
         auto* price = s.Get<Unlocker>("Unlock Second Wheat Field");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -130,6 +131,47 @@ TEST_F(SellerTest, AnItemWorthNothingIsConsumedAndShownAsZero) {
         zone->OnTriggerExit(*body);
         Object::Destroy(b);
         if (hud) Object::Destroy(hud);
+    }
+}
+
+TEST_F(SellerTest, AnItemHopsIntoTheSellerAndTheImageSetsOutFromWhereItLanded) {
+    struct Case {
+        const char* building;
+        bool image;
+    };
+    for (const Case& c :
+         {Case{"prefabs/sellers/MarketStall", false}, Case{"prefabs/sellers/BankCounter", true}}) {
+        SCOPED_TRACE(c.building);
+        GameObject* hud = c.image ? SpawnHud() : nullptr;
+        GameObject* b = Building(c.building);
+        const Vec3 seller = b->transform()->Position();
+        Carry({apple});
+        Pickable* item = inventory->Visible().At(0);
+        const float startY = item->transform()->Position().y;
+        Enter();
+        Run(2);  // taken at 0.125 s
+        ASSERT_EQ(inventory->Visible().Count(), 0);
+        float highest = startY;
+        while (item->gameObject()->ActiveSelf()) {
+            highest = std::max(highest, item->transform()->Position().y);
+            Run(1);
+        }
+        ExpectVecNear(item->transform()->Position(), seller, 1e-3f);
+        EXPECT_GT(highest, startY + 0.3f) << "hops on its way in";
+        EXPECT_LE(highest, std::max(startY, seller.y) + 1.f + 1e-3f) << "no higher than JumpHeight";
+        if (c.image) {
+            Transform* icon = hud->transform()->Find("Icon");
+            ASSERT_EQ(icon->ChildCount(), 1);
+            const Vec3 onScreen = camera->WorldToScreenPoint(seller);
+            EXPECT_LE(glm::distance(icon->GetChild(0)->Position(), onScreen), 100.f + 40.f)
+                << "sets out from the landing point";
+        }
+        RunFor(2.f);
+        changes.clear();
+        zone->OnTriggerExit(*body);
+        Object::Destroy(b);
+        if (hud) Object::Destroy(hud);
+        Run(1);
     }
 }
 
