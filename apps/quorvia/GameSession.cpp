@@ -32,8 +32,15 @@ void GameSession::StartFirstScene(const std::string& scene) {
     SceneManager& scenes = _engine->Scenes();
     if (scenes.SceneCountInBuildSettings() == 0) throw std::runtime_error("the build list has no scenes");
     const int index = scene.empty() ? 0 : ResolveScene(scene);
-    scenes.LoadScene(index);
-    if (!_options.skipBoot) BeforeFirstFrame(*_engine);
+    if (_options.skipBoot) {
+        scenes.LoadScene(index);
+        return;
+    }
+    // The start-up hook sees the scene the game starts in before any of its objects exist, so the
+    // switch to the boot scene happens before anything of that scene runs.
+    const Scene* placeholder = scenes.CreateScene(scenes.Entry(index)->name, index);
+    BeforeFirstFrame(*_engine);
+    if (scenes.GetActiveScene() == placeholder) scenes.LoadScene(index);
 }
 
 // A build-list index or name; otherwise a scene file in the content folder, added to this run's build
