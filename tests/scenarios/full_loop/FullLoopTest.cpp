@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UIText.h"
+#include "engine/ui/WorldText.h"
 #include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/economy/Unlocker.h"
@@ -106,6 +107,11 @@ TEST_F(FullLoop, GatherSellAndUnlockThenTheNextStartKeepsMoneyAndUnlock) {
         ASSERT_EQ(Money(s), 0);
         EXPECT_EQ(s.Find("Second Wheat Field"), nullptr) << "not bought yet";
         ASSERT_NE(s.Find("Unlock Second Wheat Field"), nullptr);
+        for (const char* tag : {"Unlock Second Wheat Field", "Upgrade Wheat Field"}) {
+            const WorldText* label = s.Get<WorldText>(std::string(tag) + "/Label");
+            ASSERT_NE(label, nullptr) << tag << " says what it buys";
+            EXPECT_FALSE(label->Text().empty());
+        }
 
         ASSERT_NO_FATAL_FAILURE(Gather(s, 8));
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
