@@ -18,6 +18,7 @@ constexpr uint32_t kListHook[3] = {kHookUpdate, kHookLateUpdate, kHookPhysicsSte
 Engine::Engine() {
     if (g_instance) throw std::logic_error("only one Engine may run at a time");
     g_instance = this;
+    _clock.wallStart = Time::SteadySeconds();
 }
 
 Engine::~Engine() {

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 
 namespace qv {
@@ -32,8 +34,11 @@ double Time::Now() {
 double Time::UnscaledNow() {
     return clock().unscaledTime;
 }
+double Time::SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 double Time::RealtimeSinceStartup() {
-    return clock().unscaledTime;
+    return SteadySeconds() - clock().wallStart;
 }
 uint64_t Time::FrameCount() {
     return clock().frameCount;

@@ -14,9 +14,13 @@ class Time {
     static void SetTimeScale(float scale);
     static double Now();  // scaled seconds since start
     static double UnscaledNow();
-    static double RealtimeSinceStartup();  // wall clock, unaffected by the fixed delta
+    // Wall-clock seconds since the engine started, unaffected by the fixed delta of headless runs and by
+    // the maximum delta; for measuring, never for game logic (it would make runs irreproducible).
+    static double RealtimeSinceStartup();
     static uint64_t FrameCount();
     static bool InFixedStep();
+    // The steady clock in seconds (an arbitrary origin).
+    static double SteadySeconds();
 };
 
 // Mutable clock owned by the engine.
@@ -31,6 +35,7 @@ struct Clock {
     double fixedTime = 0;
     double fixedAccumulator = 0;
     uint64_t frameCount = 0;
+    double wallStart = 0;  // steady-clock seconds when the engine started
     bool inFixedStep = false;
 };
 

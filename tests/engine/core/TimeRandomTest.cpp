@@ -40,6 +40,14 @@ TEST(TimeTest, FixedStepsFollowScaledTimeAndDeltaIsClamped) {
     EXPECT_EQ(Time::DeltaTime(), 0.f);
 }
 
+TEST(TimeTest, RealtimeSinceStartupIsTheWallClockNotTheSimulatedTime) {
+    Engine engine;
+    engine.RunFrames(100, 1.f);  // 100 simulated seconds in well under one real second
+    EXPECT_DOUBLE_EQ(Time::UnscaledNow(), 100.0);
+    EXPECT_GE(Time::RealtimeSinceStartup(), 0.0);
+    EXPECT_LT(Time::RealtimeSinceStartup(), 50.0);
+}
+
 TEST(RandomTest, RangesAndReproducibility) {
     Random::InitState(42);
     std::vector<int> first;
