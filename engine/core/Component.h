@@ -39,6 +39,7 @@ class Component : public Object {
     T* GetComponent() const;
 
     // Runs the routine at once up to its first wait; it then resumes in the routine phase of the frame.
+    // On an object that is not active in the hierarchy it logs an error and gives a null handle.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

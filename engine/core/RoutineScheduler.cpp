@@ -56,6 +56,11 @@ void RoutineScheduler::Release(uint32_t index) {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid() || routine.Done()) return {};
+    if (!owner.gameObject()->ActiveInHierarchy()) {
+        // It could never be stopped by deactivation, the rule that ends every routine of an object.
+        Log::Error("Routine not started: its object is inactive", &owner);
+        return {};
+    }
     uint32_t index;
     RoutineState& s = Allocate(index);
     s.root = s.leaf = routine.Release();

@@ -183,6 +183,19 @@ TEST_F(RoutineTest, ARoutineStoppedFromItsOwnBodyRunsOnToItsNextWaitAndEndsThere
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, AnInactiveObjectStartsNoRoutine) {
+    LogCapture log;
+    runner->gameObject()->SetActive(false);
+    const RoutineHandle h = runner->StartRoutine(runner->Forever());
+    EXPECT_TRUE(h.IsNull());
+    EXPECT_TRUE(runner->log.empty());
+    EXPECT_TRUE(log.Contains("inactive"));
+    runner->gameObject()->SetActive(true);
+    engine.Frame(0.02f);
+    EXPECT_TRUE(runner->log.empty());
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, StaleHandleDoesNotStopTheSlotsNextRoutine) {
     RoutineHandle first = runner->StartRoutine(runner->Forever());
     runner->StopRoutine(first);
