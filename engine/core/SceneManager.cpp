@@ -106,7 +106,9 @@ void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperati
         p.future = std::async(std::launch::async, [preparer, copy] { return preparer->Prepare(copy); });
     }
     _pending.push_back(std::move(p));
-    if (sync && !Engine::Instance().InFrame()) ProcessPending();
+    // Asked for while a scene activates (from an OnCreate or OnEnable of its objects), the load waits for
+    // that activation to finish; the loop that runs it takes this one next.
+    if (sync && !Engine::Instance().InFrame() && _activating == 0) ProcessPending();
 }
 
 void SceneManager::ProcessPending() {
@@ -131,7 +133,9 @@ void SceneManager::ProcessPending() {
         if (p.prepared && (p.sync || p.op->_allowActivation)) {
             Pending done = std::move(p);
             _pending.erase(_pending.begin() + static_cast<long>(i));
+            ++_activating;
             Activate(done);
+            --_activating;
             continue;
         }
         ++i;

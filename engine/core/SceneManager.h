@@ -103,6 +103,7 @@ class SceneManager {
     std::vector<Pending> _pending;
     ScenePreparer* _preparer = nullptr;
     bool _waitForPreparation = false;
+    int _activating = 0;  // depth of scene activations under way
 };
 
 }  // namespace qv

@@ -80,6 +80,27 @@ TEST_F(SceneLoadTest, UnloadRunsDisableAndDestroyAndUnknownScenesAreErrors) {
     EXPECT_EQ(engine.Scenes().GetActiveScene()->BuildIndex(), 1);
 }
 
+TEST_F(SceneLoadTest, ALoadAskedForWhileAnotherActivatesFollowsItOutsideAFrameToo) {
+    // A scene whose object sends the game elsewhere as soon as it is enabled (as a start-up redirect
+    // does): the redirect waits until the first scene is completely activated, then replaces it.
+    struct Redirect : Component {
+        void OnEnable() override { Engine::Instance().Scenes().LoadScene("Boot"); }
+    };
+    engine.Scenes().AddToBuildList({"Redirecting", "", [](Scene& s) {
+                                        GameObject::Create("First", &s)->AddComponent<Redirect>();
+                                        GameObject::Create("Second", &s)->AddComponent<test::Recorder>();
+                                    }});
+    std::vector<std::string> loaded;
+    engine.Scenes().SceneLoaded.Subscribe([&](Scene* s) { loaded.push_back(s->Name()); });
+    engine.Scenes().LoadScene("Redirecting");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Redirecting", "Boot"}));
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Boot");
+    EXPECT_EQ(engine.Scenes().LoadedScenes().size(), 1u);
+    EXPECT_EQ(test::Calls(),
+              (std::vector<std::string>{"Second.Create", "Second.Enable", "Second.Disable", "Second.Destroy",
+                                        "BootRoot.Create", "BootRoot.Enable"}));
+}
+
 }  // namespace
 
 namespace {
