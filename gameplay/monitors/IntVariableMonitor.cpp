@@ -24,6 +24,8 @@ void IntVariableMonitor::OnCreate() {
 void IntVariableMonitor::OnEnable() {
     if (!_monitorVariable) return;
     _monitorVariable->ValueChanged.Subscribe<&IntVariableMonitor::SetText>(this);
+    // Shown at every enable, not only on the first frame: a balance that changed while the counter was
+    // off would otherwise stay wrong on screen until its next change.
     SetText(_monitorVariable->RuntimeValue());
 }
 
