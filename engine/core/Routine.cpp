@@ -30,8 +30,16 @@ FrameCache& cache() {
     return c;
 }
 
+// Under AddressSanitizer frames go straight to the heap, so a frame used after its routine ended is
+// reported instead of landing on a recycled block.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleFrames = false;
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+
 size_t classOf(size_t size) {
-    return (size + kClass - 1) / kClass;
+    return kRecycleFrames ? (size + kClass - 1) / kClass : kClasses;
 }
 
 }  // namespace
