@@ -156,6 +156,8 @@ void GameObject::RemoveComponent(Component* c) {
 }
 
 GameObject* GameObject::Find(std::string_view path) {
+    if (path.starts_with('/')) path.remove_prefix(1);  // "/Canvas/Buttons": the path starts at a root anyway
+    if (path.empty()) return nullptr;
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     std::vector<Scene*> scenes;

@@ -61,7 +61,8 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     std::string DescribeForLog() const override { return Name(); }
 
-    // Searches the loaded scenes for an active object by name, or by slash path from a root.
+    // Searches the loaded scenes for an active object by name (at any depth), or by slash path from a root
+    // ("Canvas/Buttons/StartGame", a leading "/" allowed).
     static GameObject* Find(std::string_view pathOrName);
 
   private:

@@ -66,6 +66,13 @@ TEST_F(TransformTest, FindByNameAndSlashPath) {
     EXPECT_EQ(root->Find("StartGame"), nullptr);  // not a direct child
     EXPECT_EQ(root->Find("Buttons/Missing"), nullptr);
     EXPECT_EQ(GameObject::Find("Canvas/Buttons/StartGame"), start->gameObject());
+    EXPECT_EQ(GameObject::Find("/Canvas/Buttons/StartGame"), start->gameObject());
+    EXPECT_EQ(GameObject::Find("StartGame"), start->gameObject());  // a name alone is found at any depth
+    EXPECT_EQ(GameObject::Find(""), nullptr);
+    buttons->gameObject()->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Canvas/Buttons/StartGame"), nullptr);  // only active objects are found
+    EXPECT_EQ(GameObject::Find("StartGame"), nullptr);
+    EXPECT_EQ(root->Find("Buttons/StartGame"), start);  // the transform's own search sees inactive children
 }
 
 TEST_F(TransformTest, EulerRoundTripAndComposition) {
