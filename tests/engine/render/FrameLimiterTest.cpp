@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/render/FrameLimiter.h"
+
+using namespace qv::render;
+
+namespace {
+
+// Only lower bounds: a paced frame never ends early, whatever the machine's load.
+TEST(FrameLimiterTest, PacedFramesLastAtLeastOnePeriodAndALateFrameIsNotFollowedByABurst) {
+    FrameLimiter limiter;
+    limiter.SetRate(100);            // 10 ms
+    EXPECT_EQ(limiter.Wait(), 0.f);  // the first call starts the schedule
+    for (int i = 0; i < 3; ++i) EXPECT_GE(limiter.Wait(), 0.0095f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));  // a slow frame
+    EXPECT_GE(limiter.Wait(), 0.039f);
+    // The schedule moved: the frames after it are paced again instead of catching up back to back.
+    for (int i = 0; i < 2; ++i) EXPECT_GE(limiter.Wait(), 0.0095f);
+}
+
+TEST(FrameLimiterTest, ResetStartsAFreshScheduleAndNoRateDoesNotWait) {
+    FrameLimiter limiter;
+    limiter.SetRate(100);
+    limiter.Wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a pause
+    limiter.Reset();
+    EXPECT_EQ(limiter.Wait(), 0.f);  // the pause is not reported as a frame
+    limiter.SetRate(0);
+    EXPECT_EQ(limiter.Rate(), 0);
+    EXPECT_EQ(limiter.Wait(), 0.f);  // a new rate restarts the schedule too
+    EXPECT_GE(limiter.Wait(), 0.f);
+}
+
+}  // namespace
