@@ -328,63 +328,54 @@ void TweenManager::Kill(TweenHandle h, bool complete) {
 
 // ---- per target ----
 
-int TweenManager::CompleteAll(ObjectId target, bool withCallbacks) {
-    if (target.IsNull()) return 0;
+template <class Visit>
+int TweenManager::VisitTopLevel(Visit&& visit) {
+    // Over the list as it was when the call began: visit may run callbacks that create or kill tweens.
     BusyScope busy(*this);
     ++_iterating;
     int n = 0;
     const size_t count = _active.size();
     for (size_t i = 0; i < count; ++i) {
         TweenSlot& t = At(_active[i]);
-        if (!(t.flags & kAlive) || (t.flags & kNested) || t.target != target) continue;
-        if (Complete(HandleOf(t), withCallbacks)) ++n;
+        if ((t.flags & kAlive) && !(t.flags & kNested)) n += visit(t);
     }
     --_iterating;
     return n;
+}
+
+int TweenManager::CompleteAll(ObjectId target, bool withCallbacks) {
+    if (target.IsNull()) return 0;
+    return VisitTopLevel(
+        [&](TweenSlot& t) { return t.target == target && Complete(HandleOf(t), withCallbacks) ? 1 : 0; });
 }
 
 int TweenManager::KillAll(ObjectId target, bool complete) {
     if (target.IsNull()) return 0;
-    BusyScope busy(*this);
-    ++_iterating;
-    int n = 0;
-    const size_t count = _active.size();
-    for (size_t i = 0; i < count; ++i) {
-        TweenSlot& t = At(_active[i]);
-        if (!(t.flags & kAlive) || (t.flags & kNested)) continue;
+    return VisitTopLevel([&](TweenSlot& t) {
         if (t.target == target) {
             Kill(HandleOf(t), complete);
-            ++n;
-        } else if (t.kind == TweenKind::Sequence) {
-            n += KillNested(t, target);
+            return 1;
         }
-    }
-    --_iterating;
-    return n;
+        return t.kind == TweenKind::Sequence ? KillNested(t, target) : 0;
+    });
 }
 
 int TweenManager::PauseAll(ObjectId target) {
-    int n = 0;
-    for (uint32_t i : _active) {
-        TweenSlot& t = At(i);
-        if (!(t.flags & kAlive) || (t.flags & kNested) || t.target != target || target.IsNull()) continue;
+    if (target.IsNull()) return 0;
+    return VisitTopLevel([&](TweenSlot& t) {
+        if (t.target != target) return 0;
         t.flags &= static_cast<uint16_t>(~kPlaying);
-        ++n;
-    }
-    return n;
+        return 1;
+    });
 }
 
 int TweenManager::PlayAll(ObjectId target) {
-    int n = 0;
-    for (uint32_t i : _active) {
-        TweenSlot& t = At(i);
-        if (!(t.flags & kAlive) || (t.flags & (kNested | kCompleted)) || t.target != target ||
-            target.IsNull())
-            continue;
+    if (target.IsNull()) return 0;
+    return VisitTopLevel([&](TweenSlot& t) {
+        if (t.target != target || (t.flags & kCompleted)) return 0;
         t.flags |= kPlaying;
-        ++n;
-    }
-    return n;
+        return 1;
+    });
 }
 
 void TweenManager::SetDefaultEase(Ease ease, float overshoot) {

@@ -120,6 +120,9 @@ class TweenManager final : public EngineService {
     void KillSlot(TweenSlot& slot);
     void ReleaseSlot(TweenSlot& slot);
     void FlushDead();
+    // Calls visit (returning how many tweens it reached) on every live top-level tween.
+    template <class Visit>
+    int VisitTopLevel(Visit&& visit);
     void Compact();
     uint32_t Frame() const;
 
