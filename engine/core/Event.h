@@ -23,7 +23,12 @@ class Event {
         Slot s;
         s.target = obj;
         s.thunk = &Thunk<Method, T>;
-        if constexpr (std::is_base_of_v<Object, T>) s.owner = obj->Id();
+        if constexpr (std::is_base_of_v<Object, T>) {
+            s.owner = obj->Id();
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            // Subscribed through an interface: the object behind it still decides whether it is alive.
+            if (auto* o = dynamic_cast<Object*>(obj)) s.owner = o->Id();
+        }
         s.token = ++_nextToken;
         _slots.push_back(std::move(s));
     }

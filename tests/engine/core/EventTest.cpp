@@ -78,17 +78,33 @@ struct Counter : Component {
     void Hit() { ++hits; }
 };
 
+struct IHittable {
+    virtual ~IHittable() = default;
+    virtual void Hit() = 0;
+};
+
+int g_interfaceHits = 0;
+
+struct HittableCounter : Component, IHittable {
+    void Hit() override { ++g_interfaceHits; }
+};
+
 TEST(EventTest, DestroyedComponentHandlersAreSkipped) {
     Engine engine;
     GameObject* g = GameObject::Create();
     auto* c = g->AddComponent<Counter>();
+    IHittable* viaInterface = g->AddComponent<HittableCounter>();
     Event<> e;
     e.Subscribe<&Counter::Hit>(c);
+    e.Subscribe<&IHittable::Hit>(viaInterface);
+    g_interfaceHits = 0;
     e.Raise();
     EXPECT_EQ(c->hits, 1);
+    EXPECT_EQ(g_interfaceHits, 1);
     Object::Destroy(g);
-    e.Raise();  // would be a use-after-free without the liveness check
-    SUCCEED();
+    e.Raise();  // would call into destroyed components without the liveness check
+    EXPECT_EQ(g_interfaceHits, 1);
+    EXPECT_TRUE(e.IsSubscribed<&IHittable::Hit>(viaInterface));  // skipped, not forgotten
 }
 
 }  // namespace
