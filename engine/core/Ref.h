@@ -21,7 +21,8 @@ class Ref {
         if constexpr (std::is_base_of_v<Object, T>) {
             _id = object->Id();
         } else {
-            _id = dynamic_cast<Object*>(object)->Id();
+            const Object* o = dynamic_cast<const Object*>(object);
+            _id = o ? o->Id() : ObjectId{};  // only engine objects can be referenced across frames
         }
     }
 

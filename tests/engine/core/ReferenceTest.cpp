@@ -28,6 +28,19 @@ TEST(ReferenceTest, NullAndEquality) {
     EXPECT_FALSE(Ref<GameObject>(g) == none);
 }
 
+struct IProvider {
+    virtual ~IProvider() = default;
+};
+struct PlainProvider : IProvider {};
+
+// Interface references to components are covered with the lifecycle; this is the case without one.
+TEST(ReferenceTest, AnInterfaceOnSomethingThatIsNoEngineObjectGivesANullReference) {
+    PlainProvider plain;
+    Ref<IProvider> ref(&plain);  // used to dereference a failed cast
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(ref.Id().IsNull());
+}
+
 TEST(ReferenceTest, EngineTeardownDestroysEverything) {
     const size_t before = ObjectTable::LiveCount();
     Ref<GameObject> ref;
