@@ -8,16 +8,21 @@ using namespace qv::render;
 
 namespace {
 
-// Only lower bounds: a paced frame never ends early, whatever the machine's load.
+// Only lower bounds on sums: frames are paced to absolute deadlines, so one frame may be short after a
+// late wake-up on a loaded machine, but N paced frames never take less than N periods.
 TEST(FrameLimiterTest, PacedFramesLastAtLeastOnePeriodAndALateFrameIsNotFollowedByABurst) {
     FrameLimiter limiter;
     limiter.SetRate(100);            // 10 ms
     EXPECT_EQ(limiter.Wait(), 0.f);  // the first call starts the schedule
-    for (int i = 0; i < 3; ++i) EXPECT_GE(limiter.Wait(), 0.0095f);
+    float paced = 0;
+    for (int i = 0; i < 3; ++i) paced += limiter.Wait();
+    EXPECT_GE(paced, 0.0295f);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));  // a slow frame
     EXPECT_GE(limiter.Wait(), 0.039f);
     // The schedule moved: the frames after it are paced again instead of catching up back to back.
-    for (int i = 0; i < 2; ++i) EXPECT_GE(limiter.Wait(), 0.0095f);
+    float after = 0;
+    for (int i = 0; i < 2; ++i) after += limiter.Wait();
+    EXPECT_GE(after, 0.0195f);
 }
 
 TEST(FrameLimiterTest, ResetStartsAFreshScheduleAndNoRateDoesNotWait) {
