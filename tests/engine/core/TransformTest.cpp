@@ -3,16 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "tests/support/VecAssert.h"
 
 using namespace qv;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::ExpectVecNear;
 
 class TransformTest : public ::testing::Test {
   protected:
@@ -28,12 +25,12 @@ TEST_F(TransformTest, WorldFollowsParentTranslationRotationAndScale) {
     p->SetLocalScale(Vec3(2));
     c->SetParent(p, false);
     c->SetLocalPosition({0, 0, 1});
-    ExpectNear(c->Position(), {12, 0, 0});  // forward of a yaw of 90 is +x
-    ExpectNear(c->Forward(), {1, 0, 0});
-    ExpectNear(c->LossyScale(), Vec3(2));
-    ExpectNear(p->InverseTransformPoint(c->Position()), {0, 0, 1});
+    ExpectVecNear(c->Position(), {12, 0, 0});  // forward of a yaw of 90 is +x
+    ExpectVecNear(c->Forward(), {1, 0, 0});
+    ExpectVecNear(c->LossyScale(), Vec3(2));
+    ExpectVecNear(p->InverseTransformPoint(c->Position()), {0, 0, 1});
     p->SetPosition({0, 0, 0});  // children see parent moves without being touched
-    ExpectNear(c->Position(), {2, 0, 0});
+    ExpectVecNear(c->Position(), {2, 0, 0});
 }
 
 TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
@@ -43,11 +40,11 @@ TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
     Transform* a = Make("a");
     a->SetPosition({1, 2, 3});
     a->SetParent(p, true);
-    ExpectNear(a->Position(), {1, 2, 3});
+    ExpectVecNear(a->Position(), {1, 2, 3});
     Transform* b = Make("b");
     b->SetPosition({1, 2, 3});
     b->SetParent(p, false);
-    ExpectNear(b->LocalPosition(), {1, 2, 3});
+    ExpectVecNear(b->LocalPosition(), {1, 2, 3});
     b->SetParent(nullptr, true);
     EXPECT_EQ(b->Parent(), nullptr);
     EXPECT_NE(
@@ -79,22 +76,22 @@ TEST_F(TransformTest, EulerRoundTripAndComposition) {
     const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 180, 0}, {45, 270, 0}, {350, 10, 5}};
     for (const Vec3& e : cases) {
         const Quat q = math::FromEuler(e);
-        ExpectNear(glm::degrees(glm::eulerAngles(math::FromEuler(math::ToEuler(q)) * glm::inverse(q))),
-                   Vec3(0), 1e-2f);
+        ExpectVecNear(glm::degrees(glm::eulerAngles(math::FromEuler(math::ToEuler(q)) * glm::inverse(q))),
+                      Vec3(0), 1e-2f);
     }
     // yaw is applied last: pitch down 90 then yaw 90 points forward along -y
-    ExpectNear(math::FromEuler({90, 90, 0}) * math::kForward, {0, -1, 0});
+    ExpectVecNear(math::FromEuler({90, 90, 0}) * math::kForward, {0, -1, 0});
 }
 
 TEST_F(TransformTest, LookAtAndDirections) {
     Transform* t = Make("t");
     t->SetPosition({1, 0, 1});
     t->LookAt(Vec3{1, 0, 5});
-    ExpectNear(t->Forward(), {0, 0, 1});
+    ExpectVecNear(t->Forward(), {0, 0, 1});
     t->LookAt(Vec3{-3, 0, 1});
-    ExpectNear(t->Forward(), {-1, 0, 0});
-    ExpectNear(t->Up(), {0, 1, 0});
-    ExpectNear(t->Right(), {0, 0, 1});
+    ExpectVecNear(t->Forward(), {-1, 0, 0});
+    ExpectVecNear(t->Up(), {0, 1, 0});
+    ExpectVecNear(t->Right(), {0, 0, 1});
 }
 
 TEST_F(TransformTest, CannotParentUnderOwnDescendant) {

@@ -4,9 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "tests/support/VecAssert.h"
 
 namespace qv {
 namespace {
+
+using test::ExpectVecNear;
 
 class FollowCameraTest : public ::testing::Test {
   protected:
@@ -26,17 +29,11 @@ class FollowCameraTest : public ::testing::Test {
     FollowCamera* follow = nullptr;
 };
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 TEST_F(FollowCameraTest, StartsOnTheTargetLookingAlongTheOffset) {
     engine.Frame(0.02f);
-    ExpectNear(CameraPosition(), {2, 10, -5}, 1e-5f);
+    ExpectVecNear(CameraPosition(), {2, 10, -5}, 1e-5f);
     const Vec3 forward = follow->transform()->Forward();
-    ExpectNear(forward, glm::normalize(Vec3(0, -10, 8)), 1e-5f);
+    ExpectVecNear(forward, glm::normalize(Vec3(0, -10, 8)), 1e-5f);
 }
 
 TEST_F(FollowCameraTest, EasesTowardsAMovedTargetAtTheSameRateWhateverTheFrameRate) {
@@ -60,12 +57,12 @@ TEST_F(FollowCameraTest, ZeroSmoothingFollowsRigidlyAndALostTargetLeavesTheCamer
     engine.Frame(0.02f);
     target->transform()->SetPosition({-4, 1, 0});
     engine.Frame(0.02f);
-    ExpectNear(CameraPosition(), {-4, 11, -8}, 1e-5f);
+    ExpectVecNear(CameraPosition(), {-4, 11, -8}, 1e-5f);
     Object::Destroy(target);
     engine.Frame(0.02f);
     engine.Frame(0.02f);
     EXPECT_EQ(follow->Target(), nullptr);
-    ExpectNear(CameraPosition(), {-4, 11, -8}, 1e-5f);
+    ExpectVecNear(CameraPosition(), {-4, 11, -8}, 1e-5f);
 }
 
 }  // namespace

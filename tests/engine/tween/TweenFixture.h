@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/VecAssert.h"
 
 namespace qv::test {
 
@@ -31,11 +32,5 @@ class TweenTest : public ::testing::Test {
     Engine engine;
     std::vector<std::string> calls;
 };
-
-inline void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 }  // namespace qv::test

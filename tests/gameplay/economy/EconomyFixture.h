@@ -12,6 +12,7 @@
 #include "gameplay/economy/FloatingTextResourceAnimator.h"
 #include "gameplay/pools/AnimatedResourceEntityPool.h"
 #include "gameplay/pools/TextPool.h"
+#include "tests/support/VecAssert.h"
 
 namespace qv::test {
 
@@ -50,11 +51,5 @@ class EconomyFixture : public ::testing::Test {
     AnimatedResourceEntityPool* imagePool = nullptr;
     TextPool* textPool = nullptr;
 };
-
-inline void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 }  // namespace qv::test

@@ -51,7 +51,7 @@ TEST_F(InventoryPartTest, AddingToAFullPileStacksItOnAFurtherLayer) {
     for (int i = 0; i < 4; ++i) a.inventory->AddPickable(Item(wheat));
     Run(0.5f);
     EXPECT_EQ(a.inventory->Visible().Count(), 4);
-    ExpectNear(a.inventory->Visible().At(3)->transform()->LocalPosition(), Vec3(0.f, 1.5f, 0.f));
+    ExpectVecNear(a.inventory->Visible().At(3)->transform()->LocalPosition(), Vec3(0.f, 1.5f, 0.f));
 }
 
 TEST_F(InventoryPartTest, ItemsFlyIntoTheirSlotsUnderTheStackingPoint) {
@@ -71,13 +71,13 @@ TEST_F(InventoryPartTest, ItemsFlyIntoTheirSlotsUnderTheStackingPoint) {
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(items[i]->transform()->Parent(), a.back);
-        ExpectNear(items[i]->transform()->LocalPosition(), QuorviaHelper::GetPoint(i, kSquare));
-        ExpectNear(items[i]->transform()->LocalEulerAngles(), Vec3(0.f), 1e-2f);
+        ExpectVecNear(items[i]->transform()->LocalPosition(), QuorviaHelper::GetPoint(i, kSquare));
+        ExpectVecNear(items[i]->transform()->LocalEulerAngles(), Vec3(0.f), 1e-2f);
         EXPECT_TRUE(items[i]->gameObject()->ActiveSelf());
     }
     a.object->transform()->SetPosition(Vec3(10.f, 0.f, 0.f));
-    ExpectNear(items[5]->transform()->Position(),
-               a.back->TransformPoint(QuorviaHelper::GetPoint(5, kSquare)));
+    ExpectVecNear(items[5]->transform()->Position(),
+                  a.back->TransformPoint(QuorviaHelper::GetPoint(5, kSquare)));
 }
 
 TEST_F(InventoryPartTest, TakingAKindTakesItsNewestItemAndLeavesTheRestInPlace) {
@@ -94,8 +94,8 @@ TEST_F(InventoryPartTest, TakingAKindTakesItsNewestItemAndLeavesTheRestInPlace) 
     Run(0.3f);
     EXPECT_EQ(a.inventory->Visible().At(0), firstWheat);
     EXPECT_EQ(a.inventory->Visible().At(1), theStone);
-    ExpectNear(firstWheat->transform()->LocalPosition(), QuorviaHelper::GetPoint(0, kTower));
-    ExpectNear(theStone->transform()->LocalPosition(), QuorviaHelper::GetPoint(1, kTower));
+    ExpectVecNear(firstWheat->transform()->LocalPosition(), QuorviaHelper::GetPoint(0, kTower));
+    ExpectVecNear(theStone->transform()->LocalPosition(), QuorviaHelper::GetPoint(1, kTower));
 
     ASSERT_TRUE(a.inventory->TakePickable(wheat, taken));
     EXPECT_EQ(taken, firstWheat);
@@ -137,7 +137,7 @@ TEST_F(InventoryPartTest, ItemsAboveATakenOneSlideDownOneSlotInATenthOfASecond) 
     for (int j = 1; j < 4; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(pile.At(j - 1), items[j]);
-        ExpectNear(items[j]->transform()->LocalPosition(), QuorviaHelper::GetPoint(j - 1, kSquare));
+        ExpectVecNear(items[j]->transform()->LocalPosition(), QuorviaHelper::GetPoint(j - 1, kSquare));
     }
 }
 
@@ -167,8 +167,8 @@ TEST_F(InventoryPartTest, ThePileEndsOnItsSlotsWhenTakesCatchItMidMotion) {
         Run(0.5f);
         const int expectedSlot[] = {-1, -1, 0, 1, 2, 3};
         for (int i = 2; i < 6; ++i)
-            ExpectNear(items[i]->transform()->LocalPosition(),
-                       QuorviaHelper::GetPoint(expectedSlot[i], kSquare));
+            ExpectVecNear(items[i]->transform()->LocalPosition(),
+                          QuorviaHelper::GetPoint(expectedSlot[i], kSquare));
     }
 }
 
@@ -181,9 +181,9 @@ TEST_F(InventoryPartTest, ATakenItemStandsFreeWhereItWasAndNoLongerMovesOnItsOwn
     Pickable* taken = nullptr;
     ASSERT_TRUE(a.inventory->TakePickable(wheat, taken));
     EXPECT_EQ(taken->transform()->Parent(), nullptr);
-    ExpectNear(taken->transform()->Position(), midFlight);
+    ExpectVecNear(taken->transform()->Position(), midFlight);
     Run(0.5f);
-    ExpectNear(taken->transform()->Position(), midFlight);
+    ExpectVecNear(taken->transform()->Position(), midFlight);
 }
 
 TEST_F(InventoryPartTest, StoredItemsVanishAtTheStackingPointAndReappearThereWhenTaken) {
@@ -196,14 +196,14 @@ TEST_F(InventoryPartTest, StoredItemsVanishAtTheStackingPointAndReappearThereWhe
     Frames(1);
     EXPECT_FALSE(item->gameObject()->ActiveSelf());
     EXPECT_EQ(item->transform()->Parent(), a.store);
-    ExpectNear(item->transform()->LocalPosition(), Vec3(0.f));
+    ExpectVecNear(item->transform()->LocalPosition(), Vec3(0.f));
 
     Pickable* taken = nullptr;
     ASSERT_TRUE(a.inventory->TakePickable(gem, taken));
     EXPECT_EQ(taken, item);
     EXPECT_TRUE(item->gameObject()->ActiveSelf());
     EXPECT_EQ(item->transform()->Parent(), nullptr);
-    ExpectNear(item->transform()->Position(), a.store->Position());
+    ExpectVecNear(item->transform()->Position(), a.store->Position());
 }
 
 TEST_F(InventoryPartTest, AnItemTakenFromTheStoreInFlightIsNotHiddenAfterwards) {

@@ -8,6 +8,7 @@
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/pools/PickablePool.h"
+#include "tests/support/VecAssert.h"
 
 namespace qv::test {
 
@@ -33,11 +34,5 @@ class PoolFixture : public ::testing::Test {
     PickablePool* pool = nullptr;
     PickableDefinition* definition = nullptr;
 };
-
-inline void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 }  // namespace qv::test

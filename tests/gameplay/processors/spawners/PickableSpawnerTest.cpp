@@ -115,7 +115,7 @@ TEST_F(PickableSpawnerTest, TheNewestItemGoesFirstAndItsSlotIsFilledNext) {
     Pickable* next = s->PileAt(2);
     EXPECT_NE(next, nullptr);
     SpawnFrames(s, 3);
-    ExpectNear(next->transform()->Position(), SlotInWorld(2), 1e-3f);
+    ExpectVecNear(next->transform()->Position(), SlotInWorld(2), 1e-3f);
 }
 
 TEST_F(PickableSpawnerTest, AnEmptyPileGivesNothingAndChangesNothing) {
@@ -131,13 +131,13 @@ TEST_F(PickableSpawnerTest, ANewItemStartsAtTheBuildingAndJumpsIntoItsSlot) {
     SpawnFrames(s, 4);
     Pickable* item = s->PileAt(0);
     ASSERT_NE(item, nullptr);
-    ExpectNear(item->transform()->Position(), kSpawnerAt);
-    ExpectNear(item->transform()->EulerAngles(), Vec3(0.f));
+    ExpectVecNear(item->transform()->Position(), kSpawnerAt);
+    ExpectVecNear(item->transform()->EulerAngles(), Vec3(0.f));
     SpawnFrames(s, 1);
     EXPECT_GT(item->transform()->Position().y, 0.05f) << "hops on its way";
     Run(definition->JumpDuration());
-    ExpectNear(item->transform()->Position(), SlotInWorld(0), 1e-3f);
-    ExpectNear(item->transform()->LocalEulerAngles(), Vec3(0.f, 180.f, 0.f), 1e-2f);
+    ExpectVecNear(item->transform()->Position(), SlotInWorld(0), 1e-3f);
+    ExpectVecNear(item->transform()->LocalEulerAngles(), Vec3(0.f, 180.f, 0.f), 1e-2f);
 }
 
 TEST_F(PickableSpawnerTest, ThePileTurnsWithItsStackingPointButIsNeverScaled) {
@@ -163,7 +163,7 @@ TEST_F(PickableSpawnerTest, ThePileTurnsWithItsStackingPointButIsNeverScaled) {
         for (int i = 0; i < 4; ++i) {
             const Vec3 expected =
                 point->Position() + math::FromEuler(c.euler) * QuorviaHelper::GetPoint(i, kTwoByTwo);
-            ExpectNear(s->PileAt(i)->transform()->Position(), expected, 1e-3f);
+            ExpectVecNear(s->PileAt(i)->transform()->Position(), expected, 1e-3f);
         }
         while (Pickable* p = s->GetProduct()) p->ReleaseToPool();
         Object::Destroy(s->gameObject());
