@@ -14,7 +14,17 @@ class Easing {
     static const char* Name(Ease ease);
     // Back and Elastic read the overshoot and period; every other curve ignores them.
     static constexpr bool TakesParameters(Ease ease) {
-        return ease >= Ease::InBack && ease <= Ease::InOutElastic;
+        switch (ease) {
+            case Ease::InBack:
+            case Ease::OutBack:
+            case Ease::InOutBack:
+            case Ease::InElastic:
+            case Ease::OutElastic:
+            case Ease::InOutElastic:
+                return true;
+            default:
+                return false;
+        }
     }
 };
 

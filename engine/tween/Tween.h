@@ -18,8 +18,8 @@ class Transform;
 // - Defaults: the library's default ease (out-quad unless SetDefaultEase changed it), no delay, one
 //   cycle, scaled time, auto-kill on. Sequences start with a linear ease.
 // - Transform tweens take their start values when they start (after any delay), have their transform
-//   as target, and die without callbacks once it is destroyed. A null transform is logged and gives a
-//   null handle, on which every call does nothing.
+//   as target, and die without callbacks once it is destroyed. A null transform is the caller's fault:
+//   std::invalid_argument, and no tween is created.
 // - Complete() jumps to the end; a tween with infinite loops has no end and is left running.
 // - A tween appended to a sequence belongs to it (see Sequence.h).
 class Tween {
@@ -39,21 +39,17 @@ class Tween {
                             float duration);
     static TweenHandle LocalJump(Transform* transform, const Vec3& end, float jumpPower, int numJumps,
                                  float duration);
-    // Swings around the current value by punch, vibrato x duration times, dying out; elasticity in [0, 1]
-    // scales the swings back past the start. Ends exactly where it started.
-    static TweenHandle PunchScale(Transform* transform, const Vec3& punch, float duration, int vibrato = 10,
-                                  float elasticity = 1.f);
+    // Swings around the current value by punch, dying out (PunchSettings). Ends exactly where it started.
+    static TweenHandle PunchScale(Transform* transform, const Vec3& punch, float duration,
+                                  const PunchSettings& settings = {});
     static TweenHandle PunchPosition(Transform* transform, const Vec3& punch, float duration,
-                                     int vibrato = 10, float elasticity = 1.f);
-    // Jitters around the current value within strength per axis, vibrato x duration points; randomness
-    // (degrees, 0 to 180) turns each swing off the back-and-forth line; fullRandomness picks every point
-    // at random instead. Ends exactly where it started. Seeded from qv::Random.
+                                     const PunchSettings& settings = {});
+    // Jitters around the current value within strength per axis (ShakeSettings). Ends exactly where it
+    // started. Seeded from qv::Random.
     static TweenHandle ShakeScale(Transform* transform, const Vec3& strength, float duration,
-                                  int vibrato = 10, float randomness = 90.f, bool fadeOut = true,
-                                  bool fullRandomness = false);
+                                  const ShakeSettings& settings = {});
     static TweenHandle ShakePosition(Transform* transform, const Vec3& strength, float duration,
-                                     int vibrato = 10, float randomness = 90.f, bool fadeOut = true,
-                                     bool fullRandomness = false);
+                                     const ShakeSettings& settings = {});
     // A plain value from `from` to `to`; onValue receives the current value on every update
     // (ints rounded to the nearest).
     static TweenHandle To(int from, int to, float duration, InplaceFunction<void(int)> onValue);
@@ -65,7 +61,7 @@ class Tween {
     static Sequence CreateSequence();
 
     // Per target (the transform of a transform tween, or what SetTarget gave). Return how many tweens
-    // they reached. Safe inside tween callbacks.
+    // they reached (none for a null target). Safe inside tween callbacks.
     static int CompleteAll(const Object* target, bool withCallbacks = false);
     static int KillAll(const Object* target, bool complete = false);
     static int PauseAll(const Object* target);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -78,17 +78,6 @@ TweenSlot& TweenManager::Allocate(TweenKind kind) {
     t.startFrame = Frame();
     _active.push_back(index);
     return t;
-}
-
-TweenSlot* TweenManager::AllocateOnTransform(TweenKind kind, Transform* transform, const char* what) {
-    if (!transform) {
-        Log::Error(std::string("Tween: ") + what + " needs a transform, got none");
-        return nullptr;
-    }
-    TweenSlot& t = Allocate(kind);
-    t.x->transform = transform->Id();
-    t.target = transform->Id();
-    return &t;
 }
 
 void TweenManager::KillSlot(TweenSlot& t) {
@@ -169,93 +158,23 @@ const TweenSlot* TweenManager::Resolve(TweenHandle h) const {
 
 // ---- creation ----
 
-TweenHandle TweenManager::CreateFloat(float from, float to, float duration,
-                                      InplaceFunction<void(float)> onValue) {
-    TweenSlot& t = Allocate(TweenKind::Float);
-    t.fromValue = from;
-    t.toValue = to;
+TweenSlot& TweenManager::Create(TweenKind kind, float duration) {
+    TweenSlot& t = Allocate(kind);
     t.duration = std::max(0.f, duration);
-    t.onFloat = std::move(onValue);
-    return HandleOf(t);
+    return t;
 }
 
-TweenHandle TweenManager::CreateInt(int from, int to, float duration, InplaceFunction<void(int)> onValue) {
-    TweenSlot& t = Allocate(TweenKind::Int);
-    t.x->fromInt = from;
-    t.x->toInt = to;
-    t.duration = std::max(0.f, duration);
-    t.x->onInt = std::move(onValue);
-    return HandleOf(t);
-}
-
-TweenHandle TweenManager::CreateVector(Transform* transform, TweenProperty property, const Vec3& end,
-                                       float duration) {
-    TweenSlot* t = AllocateOnTransform(TweenKind::Vector, transform, "a move or scale");
-    if (!t) return {};
-    t->x->property = property;
-    t->x->end = end;
-    t->duration = std::max(0.f, duration);
-    return HandleOf(*t);
-}
-
-TweenHandle TweenManager::CreateRotation(Transform* transform, bool local, const Vec3& endEuler,
-                                         float duration, RotateMode mode) {
-    TweenSlot* t = AllocateOnTransform(TweenKind::Rotation, transform, "a rotation");
-    if (!t) return {};
-    t->x->property = local ? TweenProperty::LocalRotation : TweenProperty::Rotation;
-    t->x->end = endEuler;
-    t->x->rotateMode = mode;
-    t->duration = std::max(0.f, duration);
-    return HandleOf(*t);
-}
-
-TweenHandle TweenManager::CreateJump(Transform* transform, bool local, const Vec3& end, float jumpPower,
-                                     int numJumps, float duration) {
-    TweenSlot* t = AllocateOnTransform(TweenKind::Jump, transform, "a jump");
-    if (!t) return {};
-    t->x->property = local ? TweenProperty::LocalPosition : TweenProperty::Position;
-    t->x->end = end;
-    t->x->power = jumpPower;
-    t->x->count = std::max(1, numJumps);
-    t->duration = std::max(0.f, duration);
-    return HandleOf(*t);
-}
-
-TweenHandle TweenManager::CreatePunch(Transform* transform, TweenProperty property, const Vec3& punch,
-                                      float duration, int vibrato, float elasticity) {
-    TweenSlot* t = AllocateOnTransform(TweenKind::Punch, transform, "a punch");
-    if (!t) return {};
-    t->x->property = property;
-    t->x->end = punch;
-    t->x->count = std::max(1, vibrato);
-    t->x->power = std::clamp(elasticity, 0.f, 1.f);
-    t->duration = std::max(0.f, duration);
-    return HandleOf(*t);
-}
-
-TweenHandle TweenManager::CreateShake(Transform* transform, TweenProperty property, const Vec3& strength,
-                                      float duration, int vibrato, float randomness, bool fadeOut,
-                                      bool fullRandomness) {
-    TweenSlot* t = AllocateOnTransform(TweenKind::Shake, transform, "a shake");
-    if (!t) return {};
-    t->x->property = property;
-    t->x->end = strength;
-    t->x->count = std::max(1, vibrato);
-    t->x->power = std::clamp(randomness, 0.f, 180.f);
-    t->x->seed = static_cast<uint32_t>(Random::Engine()());
-    if (fadeOut) t->flags |= kFadeOut;
-    if (fullRandomness) t->flags |= kFullRandom;
-    t->duration = std::max(0.f, duration);
-    return HandleOf(*t);
-}
-
-TweenHandle TweenManager::CreateDelayedCall(float delay, InplaceFunction<void()> callback, bool unscaled) {
-    TweenSlot& t = Allocate(TweenKind::Delay);
-    t.duration = std::max(0.f, delay);
-    t.ease = Ease::Linear;
-    t.x->onComplete = std::move(callback);
-    if (unscaled) t.flags |= kUnscaled;
-    return HandleOf(t);
+TweenSlot& TweenManager::CreateOnTransform(TweenKind kind, Transform* transform, TweenProperty property,
+                                           float duration) {
+    assert(KindInfo(kind).onTransform);
+    if (!transform)
+        throw std::invalid_argument(std::string("Tween: a ") + KindInfo(kind).name +
+                                    " needs a transform, got none");
+    TweenSlot& t = Create(kind, duration);
+    t.x->transform = transform->Id();
+    t.x->property = property;
+    t.target = transform->Id();
+    return t;
 }
 
 Sequence TweenManager::CreateSequence() {

@@ -41,20 +41,18 @@ class TweenManager final : public EngineService {
     // One tweens phase; the engine calls it through OnPhase.
     void Update(float scaledDelta, float unscaledDelta);
 
-    TweenHandle CreateFloat(float from, float to, float duration, InplaceFunction<void(float)> onValue);
-    TweenHandle CreateInt(int from, int to, float duration, InplaceFunction<void(int)> onValue);
-    TweenHandle CreateVector(Transform* transform, TweenProperty property, const Vec3& end, float duration);
-    TweenHandle CreateRotation(Transform* transform, bool local, const Vec3& endEuler, float duration,
-                               RotateMode mode);
-    TweenHandle CreateJump(Transform* transform, bool local, const Vec3& end, float jumpPower, int numJumps,
-                           float duration);
-    TweenHandle CreatePunch(Transform* transform, TweenProperty property, const Vec3& punch, float duration,
-                            int vibrato, float elasticity);
-    TweenHandle CreateShake(Transform* transform, TweenProperty property, const Vec3& strength,
-                            float duration, int vibrato, float randomness, bool fadeOut, bool fullRandomness);
-    TweenHandle CreateDelayedCall(float delay, InplaceFunction<void()> callback, bool unscaled);
+    // A new tween of the given kind, playing, with the default settings. The caller fills in the kind's
+    // values and parameters before the tween starts (TweenKinds.h); Tween's functions do so for each kind.
+    TweenSlot& Create(TweenKind kind, float duration);
+    // The same for a kind that animates a property of transform, which becomes its target. A null
+    // transform is the caller's fault: std::invalid_argument, and nothing is created.
+    TweenSlot& CreateOnTransform(TweenKind kind, Transform* transform, TweenProperty property,
+                                 float duration);
     Sequence CreateSequence();
 
+    TweenHandle HandleOf(const TweenSlot& slot) const {
+        return TweenHandle(slot.x->index, slot.x->generation);
+    }
     // The live tween behind a handle, or null when it is stale.
     TweenSlot* Resolve(TweenHandle handle);
     const TweenSlot* Resolve(TweenHandle handle) const;
@@ -112,10 +110,6 @@ class TweenManager final : public EngineService {
     TweenSlot& At(uint32_t index) { return _blocks[index >> kBlockShift][index & kBlockMask]; }
     const TweenSlot& At(uint32_t index) const { return _blocks[index >> kBlockShift][index & kBlockMask]; }
     TweenSlot& Allocate(TweenKind kind);
-    TweenSlot* AllocateOnTransform(TweenKind kind, Transform* transform, const char* what);
-    TweenHandle HandleOf(const TweenSlot& slot) const {
-        return TweenHandle(slot.x->index, slot.x->generation);
-    }
     void AddBlock();
     void KillSlot(TweenSlot& slot);
     void ReleaseSlot(TweenSlot& slot);
@@ -133,7 +127,8 @@ class TweenManager final : public EngineService {
     bool RenderLeaf(TweenSlot& t, double time);
     bool Start(TweenSlot& t);
     void Apply(TweenSlot& t, float eased);
-    void ApplyTransform(TweenSlot& t, float eased);
+    // A transform kind's live transform; null (and the tween killed) once it is gone.
+    Transform* LiveTransform(TweenSlot& t);
     void Finish(TweenSlot& t, bool callbacks);
     static Cycle CycleAt(const TweenSlot& t, double time);
 

@@ -173,7 +173,7 @@ void TweenManager::RenderChild(TweenSlot& s, TweenSlot& c, double target, bool f
     const bool changed = local != c.x->childLast;
     if (!changed && (!forward || (c.flags & kChildDone) || local < c.x->childSpan)) return;
     c.x->childLast = local;
-    if (c.kind == TweenKind::Callback || c.kind == TweenKind::Interval) {
+    if (KindInfo(c.kind).marker) {
         if (forward && !(c.flags & kChildDone)) {
             c.flags |= kChildDone;
             if (callbacks && c.x->onComplete) c.x->onComplete();
@@ -203,8 +203,7 @@ void TweenManager::RenderChild(TweenSlot& s, TweenSlot& c, double target, bool f
 void TweenManager::Rewind(TweenSlot& s) {
     for (uint32_t i = s.x->lastChild; i != kNoSlot; i = At(i).x->prev) {
         TweenSlot& c = At(i);
-        if ((c.flags & kAlive) && (c.flags & kStarted) && c.x->childLast > 0 &&
-            c.kind != TweenKind::Callback && c.kind != TweenKind::Interval) {
+        if ((c.flags & kAlive) && (c.flags & kStarted) && c.x->childLast > 0 && !KindInfo(c.kind).marker) {
             if (c.kind == TweenKind::Sequence) {
                 Rewind(c);
                 c.x->lastLoop = 0;

@@ -17,7 +17,6 @@ struct TweenSlotExtras {
     uint32_t index = 0;  // own slot index
     LoopType loopType = LoopType::Restart;
     TweenProperty property = TweenProperty::None;
-    RotateMode rotateMode = RotateMode::Fast;
     Placement placement = Placement::Append;
     float easeOvershoot = kDefaultEaseParam;  // read only by the curves that take parameters
     float easePeriod = 0;
@@ -30,13 +29,8 @@ struct TweenSlotExtras {
     ObjectId transform;
     Vec3 start{0.f};
     Vec3 end{0.f};
-    Quat startRotation{1, 0, 0, 0};
-    Quat endRotation{1, 0, 0, 0};
-    float power = 0;      // jump height, punch elasticity, shake randomness (degrees)
-    int32_t count = 0;    // number of jumps, vibrato
-    uint32_t seed = 0;    // shake
-    int32_t fromInt = 0;  // int tweens (floats would round large counts)
-    int32_t toInt = 0;
+    // The kind's own parameters (TweenKinds.h).
+    TweenParams params{};
 
     // Sequence membership (children are linked in timeline order once laid out).
     uint32_t parent = kNoSlot;

@@ -1,22 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/tween/TweenKinds.h"
+
 namespace qv {
 
-// Internal to the tween library: what a pooled tween is and the state bits it carries.
-enum class TweenKind : uint8_t {
-    Float,
-    Int,
-    Vector,
-    Rotation,
-    Jump,
-    Punch,
-    Shake,
-    Delay,
-    Sequence,
-    Callback,
-    Interval
-};
+// Internal to the tween library: what a pooled tween animates, where it sits in a sequence, and the
+// state bits it carries.
 enum class TweenProperty : uint8_t { Position, LocalPosition, LocalScale, Rotation, LocalRotation, None };
 enum class Placement : uint8_t { Append, Join, Insert };
 
@@ -30,11 +20,9 @@ inline constexpr uint16_t kUnscaled = 1 << 5;
 inline constexpr uint16_t kAutoKill = 1 << 6;
 inline constexpr uint16_t kRecyclable = 1 << 7;
 inline constexpr uint16_t kSnapping = 1 << 8;
-inline constexpr uint16_t kNested = 1 << 9;      // owned by a sequence, not updated on its own
-inline constexpr uint16_t kChildDone = 1 << 10;  // nested: completed in the current pass of its sequence
-inline constexpr uint16_t kListed = 1 << 11;     // its index is in the manager's update list
-inline constexpr uint16_t kFullRandom = 1 << 12;
-inline constexpr uint16_t kFadeOut = 1 << 13;
+inline constexpr uint16_t kNested = 1 << 9;        // owned by a sequence, not updated on its own
+inline constexpr uint16_t kChildDone = 1 << 10;    // nested: completed in the current pass of its sequence
+inline constexpr uint16_t kListed = 1 << 11;       // its index is in the manager's update list
 inline constexpr uint16_t kReversed = 1 << 14;     // the current cycle runs backwards (odd yoyo cycle)
 inline constexpr uint16_t kHasOnUpdate = 1 << 15;  // spares the update loop a look at onUpdate's line
 }  // namespace tweenflag

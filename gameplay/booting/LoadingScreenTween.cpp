@@ -17,7 +17,7 @@ void LoadingScreenTween::OnStart() {
     _sequence.Append(
         Tween::LocalMove(t, Vec3(0.f, -kHopHeight, 0.f), 0.6f).SetRelative().SetEase(Ease::InCubic));
     _sequence.Join(Tween::Scale(t, Vec3(1.f), 0.6f));
-    _sequence.SetEase(Ease::InCubic).SetLoops(kInfiniteLoops, LoopType::Restart).Play();
+    _sequence.SetEase(Ease::InCubic).SetLoops(kInfiniteLoops);
 }
 
 // Killed where it stands: the graphic is not snapped to the end of the loop.

@@ -49,7 +49,6 @@ void FloatingTextResourceAnimator::Play(Transform* feedbackStartTransform, Trans
     const Vec3 target =
         start + math::kUp * _textFloatingRandomRange.y + feedbackStartTransform->Right() * side;
     Tween::Move(t, target, _floatingDuration)
-        .SetSnapping(false)
         .SetRecyclable(true)
         .OnComplete([pool = _textPool, floating = Ref<WorldText>(text)] {
             if (WorldText* w = floating.get()) pool->PutBackToPool(w);

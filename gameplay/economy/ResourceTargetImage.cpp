@@ -15,8 +15,7 @@ QV_REGISTER_METHOD(ResourceTargetImage, PlayFeedback)
 namespace {
 constexpr Vec3 kBouncePunch{0.7f, 0.7f, 0.7f};
 constexpr float kBounceDuration = 0.3f;
-constexpr int kBounceVibrato = 10;
-constexpr float kBounceElasticity = 0.f;
+constexpr PunchSettings kBounceSwings{.elasticity = 0.f};  // never shrinks below its rest scale
 }  // namespace
 
 void ResourceTargetImage::Reflect(TypeBuilder<ResourceTargetImage>& b) {
@@ -33,8 +32,8 @@ void ResourceTargetImage::OnCreate() {
         return;
     }
     // Built once and kept, so each arrival only replays it.
-    _tween = Tween::PunchScale(_resourceImageScalable->transform(), kBouncePunch, kBounceDuration,
-                               kBounceVibrato, kBounceElasticity);
+    _tween =
+        Tween::PunchScale(_resourceImageScalable->transform(), kBouncePunch, kBounceDuration, kBounceSwings);
     _tween.Pause().SetAutoKill(false);
 }
 

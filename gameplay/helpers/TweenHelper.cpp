@@ -31,32 +31,28 @@ InplaceFunction<void()> Deactivate(Transform* transform) {
 }  // namespace
 
 void TweenHelper::Jump(Transform* item, const Vec3& target, float duration) {
-    Tween::Jump(item, target, 1.f, 1, duration).SetSnapping(false).SetRecyclable(true).SetAutoKill(true);
-    Tween::LocalRotate(item, Vec3(0.f, 180.f, 0.f), duration, RotateMode::Fast)
-        .SetRecyclable(true)
-        .SetAutoKill(true);
+    Tween::Jump(item, target, 1.f, 1, duration).SetRecyclable(true);
+    Tween::LocalRotate(item, Vec3(0.f, 180.f, 0.f), duration).SetRecyclable(true);
 }
 
 TweenHandle TweenHelper::Jump(Transform* transform, const Vec3& targetPoint, float jumpPower, int numJumps,
                               float duration) {
     TweenHandle jump = Tween::Jump(transform, targetPoint, jumpPower, numJumps, duration);
-    jump.SetSnapping(false).SetEase(Ease::Linear).SetRecyclable(true).SetAutoKill(true);
+    jump.SetEase(Ease::Linear).SetRecyclable(true);
     return jump;
 }
 
 void TweenHelper::Jump(Transform* transform, const Vec3& targetPoint, float jumpPower, int numJumps,
                        float duration, Action onComplete) {
     Tween::Jump(transform, targetPoint, jumpPower, numJumps, duration)
-        .SetSnapping(false)
         .SetRecyclable(true)
-        .SetAutoKill(true)
         .OnComplete(std::move(onComplete));
 }
 
 TweenHandle TweenHelper::Jump(Transform* transform, Transform* targetPoint) {
     const Vec3 end = Require(targetPoint, "jump needs a target transform")->Position();
     TweenHandle jump = Tween::Jump(transform, end, 1.f, 1, 1.f);
-    jump.SetSnapping(false).SetRecyclable(true).SetAutoKill(true);
+    jump.SetRecyclable(true);
     return jump;
 }
 
@@ -66,13 +62,13 @@ void TweenHelper::JumpToDisappearIntoPool(Pickable* pickable, const Vec3& target
     Sequence sequence = Tween::CreateSequence();
     sequence.Append(Jump(pickable->transform(), targetPoint, jumpPower, numJumps, duration));
     sequence.Append(DisappearSlowlyToPool(pickable));
-    sequence.SetAutoKill(true).SetRecyclable(true).Play();
+    sequence.SetRecyclable(true);
 }
 
 TweenHandle TweenHelper::DisappearSlowlyToPool(Pickable* pickable) {
     TweenHandle shrink =
         Tween::Scale(Require(pickable, "no pickable to shrink")->transform(), kNearZero, kShrinkDuration);
-    shrink.SetRecyclable(true).SetAutoKill(true).OnComplete([item = Ref<Pickable>(pickable)] {
+    shrink.SetRecyclable(true).OnComplete([item = Ref<Pickable>(pickable)] {
         if (Pickable* p = item.get()) p->ReleaseToPool();
     });
     return shrink;
@@ -81,14 +77,11 @@ TweenHandle TweenHelper::DisappearSlowlyToPool(Pickable* pickable) {
 void TweenHelper::SetParentAndJump(Transform* transform, Transform* to, Action onJumped) {
     Require(transform, "no transform to move")->SetParent(to, true);
     Tween::LocalJump(transform, Vec3(0.f), 1.f, 1, kParentJumpDuration)
-        .SetSnapping(false)
         .SetRecyclable(true)
-        .SetAutoKill(true)
         .OnComplete(std::move(onJumped));
     Tween::Scale(transform, 0.00001f, kParentJumpDuration)
         .SetEase(Ease::InBack, 5.f)
         .SetRecyclable(true)
-        .SetAutoKill(true)
         .OnComplete(Deactivate(transform));
 }
 
@@ -102,16 +95,12 @@ void TweenHelper::ShowSlowly(Transform* transform, const Vec3& targetScale, floa
 
 void TweenHelper::DisappearSlowly(Transform* transform) {
     Require(transform, "no transform to shrink");
-    Tween::Scale(transform, kNearZero, kShrinkDuration)
-        .SetAutoKill(true)
-        .SetRecyclable(true)
-        .OnComplete(Deactivate(transform));
+    Tween::Scale(transform, kNearZero, kShrinkDuration).SetRecyclable(true).OnComplete(Deactivate(transform));
 }
 
 void TweenHelper::DisappearSlowly(Transform* transform, float duration, Action onCompleted) {
     Tween::Scale(transform, kNearZero, duration)
         .SetEase(Ease::InBack, 2.f)
-        .SetAutoKill(true)
         .SetRecyclable(true)
         .OnComplete(std::move(onCompleted));
 }
@@ -124,26 +113,26 @@ void TweenHelper::SpendResource(int requiredResource, int collectedResource, int
         myResource < requiredResource - collectedResource ? collectedResource + myResource : requiredResource;
     const float duration = static_cast<float>(end) / static_cast<float>(requiredResource) * spendingSpeed;
     resourceSpendingTween = Tween::To(collectedResource, end, duration, std::move(onTweenUpdate));
-    resourceSpendingTween.SetEase(resourceSpendEase).SetAutoKill(true);
+    resourceSpendingTween.SetEase(resourceSpendEase);
 }
 
 void TweenHelper::MoveUI(Transform* trans, const Vec3& target, float duration, Action onComplete) {
+    Require(trans, "no image to move");  // before the sequence exists, so nothing is left behind
     Sequence sequence = Tween::CreateSequence();
-    sequence.Append(Tween::Move(trans, target, 0.3f * duration).SetSnapping(false));
+    sequence.Append(Tween::Move(trans, target, 0.3f * duration));
     sequence.Join(Tween::Scale(trans, Vec3(1.f), 0.3f * duration));
     sequence.Append(Tween::Scale(trans, Vec3(0.5f), duration).SetEase(Ease::InBack, 5.f));
-    sequence.Join(
-        Tween::LocalMove(trans, Vec3(0.f), 0.7f * duration).SetEase(Ease::InQuart).SetSnapping(false));
+    sequence.Join(Tween::LocalMove(trans, Vec3(0.f), 0.7f * duration).SetEase(Ease::InQuart));
     sequence.AppendCallback(std::move(onComplete));
     sequence.SetRecyclable(true);
 }
 
 void TweenHelper::PunchScale(Transform* trans, const Vec3& targetScale, float duration) {
-    Tween::PunchScale(trans, targetScale, duration, 2, 1.f).SetRecyclable(true);
+    Tween::PunchScale(trans, targetScale, duration, {.vibrato = 2}).SetRecyclable(true);
 }
 
 void TweenHelper::ShakeScale(Transform* trans, const Vec3& targetScale, float duration) {
-    Tween::ShakeScale(trans, targetScale, duration, 10, 90.f, true, true).SetRecyclable(true);
+    Tween::ShakeScale(trans, targetScale, duration, {.fullRandomness = true}).SetRecyclable(true);
 }
 
 void TweenHelper::DelayedCall(float delay, Action callback) {
@@ -151,11 +140,11 @@ void TweenHelper::DelayedCall(float delay, Action callback) {
 }
 
 void TweenHelper::CompleteAll(Transform* transform) {
-    Tween::CompleteAll(transform, false);
+    Tween::CompleteAll(transform);
 }
 
 void TweenHelper::KillAllTweens(Transform* transform) {
-    Tween::KillAll(transform, false);
+    Tween::KillAll(transform);
 }
 
 }  // namespace qv

@@ -13,8 +13,9 @@ class Transform;
 // durations and curves. Each call starts its tweens at once and returns. Tweens on a transform have it as
 // their target, so CompleteAll / KillAllTweens (and Pickable::ReleaseToPool) reach them. Actions are held
 // inside the tweens without heap allocation as long as their captures fit an InplaceFunction; an empty
-// action means nothing to do. A null transform or pickable throws std::invalid_argument, except where
-// the tween library itself takes it (logged there, nothing runs).
+// action means nothing to do. A null transform or pickable is the caller's fault, as in the tween library:
+// std::invalid_argument, and no tween is started. (Components check their configured references first
+// and log what is missing.)
 class TweenHelper {
   public:
     using Action = InplaceFunction<void()>;
@@ -66,9 +67,9 @@ class TweenHelper {
 
     // After delay seconds of real time (the time scale does not hold it up).
     static void DelayedCall(float delay, Action callback);
-    // Every tween on the transform jumps to its end, without completion actions.
+    // Every tween on the transform jumps to its end, without completion actions (none for null).
     static void CompleteAll(Transform* transform);
-    // Every tween on the transform stops where it is, without completion actions.
+    // Every tween on the transform stops where it is, without completion actions (none for null).
     static void KillAllTweens(Transform* transform);
 };
 

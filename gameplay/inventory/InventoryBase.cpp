@@ -59,7 +59,7 @@ void InventoryBase::TakePickable(Pickable* pickable) {
     OnPickableRemoving(pickable);
     _pickables.erase(_pickables.begin() + index);
     // Its pick-up move must not go on (or hide it at the end) once someone else moves it.
-    Tween::KillAll(pickable->transform(), false);
+    Tween::KillAll(pickable->transform());
     pickable->transform()->SetParent(nullptr, true);
     pickable->gameObject()->SetActive(true);
     PickableRemoved.Raise(pickable->Definition());

@@ -16,12 +16,11 @@ void InventoryInvisible::Reflect(TypeBuilder<InventoryInvisible>& b) {
 
 void InventoryInvisible::MovePickable(Pickable* pickable) {
     Transform* t = pickable->transform();
-    Tween::KillAll(t, false);
+    Tween::KillAll(t);
     t->SetParent(StackingPoint(), true);
-    Tween::LocalRotate(t, Vec3(0.f), PickUpDuration(), RotateMode::Fast).SetRecyclable(true);
+    Tween::LocalRotate(t, Vec3(0.f), PickUpDuration()).SetRecyclable(true);
     Tween::LocalMove(t, Vec3(0.f), PickUpDuration())
         .SetEase(PickUpEase())
-        .SetSnapping(false)
         .SetRecyclable(true)
         .OnComplete([object = Ref<GameObject>(pickable->gameObject())] {
             if (GameObject* go = object.get()) go->SetActive(false);

@@ -46,13 +46,10 @@ void InventoryVisible::Validate(const Object* owner) {
 void InventoryVisible::MovePickable(Pickable* pickable) {
     const Vec3 target = QuorviaHelper::GetPoint(Count(), _rowColumnHeight);
     Transform* t = pickable->transform();
-    Tween::KillAll(t, false);
+    Tween::KillAll(t);
     t->SetParent(StackingPoint(), true);
-    Tween::LocalRotate(t, kUpright, PickUpDuration(), RotateMode::Fast).SetRecyclable(true);
-    Tween::LocalMove(t, target, PickUpDuration())
-        .SetEase(PickUpEase())
-        .SetSnapping(false)
-        .SetRecyclable(true);
+    Tween::LocalRotate(t, kUpright, PickUpDuration()).SetRecyclable(true);
+    Tween::LocalMove(t, target, PickUpDuration()).SetEase(PickUpEase()).SetRecyclable(true);
 }
 
 void InventoryVisible::OnPickableRemoving(Pickable* pickable) {
@@ -62,11 +59,10 @@ void InventoryVisible::OnPickableRemoving(Pickable* pickable) {
     const auto& items = Pickables();
     for (int j = IndexOf(pickable) + 1; j < static_cast<int>(items.size()); ++j) {
         Transform* t = items[static_cast<size_t>(j)]->transform();
-        Tween::KillAll(t, false);
+        Tween::KillAll(t);
         Tween::LocalMove(t, QuorviaHelper::GetPoint(j - 1, _rowColumnHeight), kSlideDuration)
-            .SetSnapping(false)
             .SetRecyclable(true);
-        Tween::LocalRotate(t, kUpright, kSlideDuration, RotateMode::Fast).SetRecyclable(true);
+        Tween::LocalRotate(t, kUpright, kSlideDuration).SetRecyclable(true);
     }
 }
 

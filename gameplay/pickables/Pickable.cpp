@@ -25,7 +25,7 @@ int32_t Pickable::SellValue() const {
 
 void Pickable::ReleaseToPool() {
     transform()->SetLocalScale(_defaultLocalScale);
-    Tween::KillAll(transform(), false);
+    Tween::KillAll(transform());
     PickablePool* pool = _definition ? _definition->Pool() : nullptr;
     if (!pool) {
         // Nowhere to go: hide it rather than leave a stray item in play.

@@ -1,3 +1,7 @@
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include "TweenFixture.h"
 #include "engine/core/Log.h"
 
@@ -226,16 +230,48 @@ TEST_F(ControlTest, ATweenWhoseTargetIsDestroyedDiesQuietly) {
     EXPECT_FALSE(value.IsActive());
 }
 
-TEST_F(ControlTest, NullTransformIsLoggedAndGivesANullHandle) {
+// A tween of no transform is the caller's fault: it raises, naming the kind, and leaves nothing behind.
+// A handle that is null (or stale) still takes every call quietly, and a null target reaches nothing.
+TEST_F(ControlTest, ANullTransformRaisesAndStartsNothing) {
+    struct Start {
+        const char* kind;
+        std::function<TweenHandle()> start;
+    };
+    const Start starts[] = {
+        {"move or scale", [] { return Tween::Move(nullptr, Vec3(1.f), 1.f); }},
+        {"move or scale", [] { return Tween::LocalMove(nullptr, Vec3(1.f), 1.f); }},
+        {"move or scale", [] { return Tween::Scale(nullptr, 2.f, 1.f); }},
+        {"rotation", [] { return Tween::Rotate(nullptr, Vec3(0, 90, 0), 1.f); }},
+        {"rotation", [] { return Tween::LocalRotate(nullptr, Vec3(0, 90, 0), 1.f); }},
+        {"jump", [] { return Tween::Jump(nullptr, Vec3(1.f), 1.f, 1, 1.f); }},
+        {"jump", [] { return Tween::LocalJump(nullptr, Vec3(1.f), 1.f, 1, 1.f); }},
+        {"punch", [] { return Tween::PunchScale(nullptr, Vec3(1.f), 1.f); }},
+        {"punch", [] { return Tween::PunchPosition(nullptr, Vec3(1.f), 1.f); }},
+        {"shake", [] { return Tween::ShakeScale(nullptr, Vec3(1.f), 1.f); }},
+        {"shake", [] { return Tween::ShakePosition(nullptr, Vec3(1.f), 1.f); }},
+    };
     LogCapture log;
-    TweenHandle h = Tween::Move(nullptr, Vec3(1.f), 1.f);
-    EXPECT_TRUE(h.IsNull());
-    EXPECT_FALSE(h.IsActive());
-    h.SetEase(Ease::InQuad).Kill();
-    EXPECT_TRUE(log.Contains("needs a transform"));
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.kind);
+        try {
+            s.start();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("a ") + s.kind + " needs a transform"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(Manager().ActiveCount(), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(Tween::KillAll(nullptr), 0);
+    EXPECT_EQ(Tween::CompleteAll(nullptr), 0);
     TweenHandle none;
-    none.Restart();
+    none.SetEase(Ease::InQuad).Restart();
+    none.Kill();
     EXPECT_FALSE(none.IsPlaying());
+    Run(2);
+    EXPECT_EQ(Manager().ActiveCount(), 0u);
 }
 
 }  // namespace
@@ -247,7 +283,8 @@ using ReplayTest = TweenTest;
 TEST_F(ReplayTest, APreparedPunchReplaysFromItsStartOnEveryRestart) {
     // A counter icon's bounce: built once, paused at once, kept after its end, restarted per arrival.
     Transform* icon = NewTransform("icon");
-    TweenHandle bounce = Tween::PunchScale(icon, Vec3(0.7f), 0.3f, 10, 0.f).SetAutoKill(false).Pause();
+    TweenHandle bounce =
+        Tween::PunchScale(icon, Vec3(0.7f), 0.3f, {.elasticity = 0.f}).SetAutoKill(false).Pause();
     Run(5);
     EXPECT_EQ(icon->LocalScale(), Vec3(1.f));
     bounce.Restart();

@@ -137,7 +137,7 @@ TEST_F(TransformTweenTest, PunchSwingsAndReturnsExactly) {
         SCOPED_TRACE(elasticity);
         Transform* t = NewTransform();
         t->SetLocalScale(Vec3(1.f));
-        Tween::PunchScale(t, Vec3(0.7f), 0.3f, 10, elasticity).SetEase(Ease::Linear);
+        Tween::PunchScale(t, Vec3(0.7f), 0.3f, {.elasticity = elasticity}).SetEase(Ease::Linear);
         float lo = 1.f, hi = 1.f;
         for (int i = 0; i < 30; ++i) {
             Run(1, 0.01f);
@@ -161,7 +161,7 @@ TEST_F(TransformTweenTest, ShakeStaysWithinStrengthAndReturns) {
     for (int pass = 0; pass < 2; ++pass) {
         Random::InitState(42);
         Transform* t = NewTransform("shaken", Vec3(1, 1, 1));
-        Tween::ShakePosition(t, strength, 0.5f, 10, 90.f, true, false).SetEase(Ease::Linear);
+        Tween::ShakePosition(t, strength, 0.5f).SetEase(Ease::Linear);
         for (int i = 0; i < 50; ++i) {
             Run(1, 0.01f);
             const Vec3 d = t->LocalPosition() - Vec3(1.f);
@@ -180,7 +180,7 @@ TEST_F(TransformTweenTest, ShakeStaysWithinStrengthAndReturns) {
 
 TEST_F(TransformTweenTest, FullRandomShakeOfScaleFadesOut) {
     Transform* t = NewTransform();
-    Tween::ShakeScale(t, Vec3(0.4f), 1.f, 10, 90.f, true, true).SetEase(Ease::Linear);
+    Tween::ShakeScale(t, Vec3(0.4f), 1.f, {.fullRandomness = true}).SetEase(Ease::Linear);
     float early = 0, late = 0;
     for (int i = 0; i < 100; ++i) {
         Run(1, 0.01f);

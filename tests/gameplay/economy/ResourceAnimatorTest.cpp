@@ -149,6 +149,28 @@ TEST_F(EconomyFixture, WithoutACounterIconTheGainIsCreditedAtOnce) {
     EXPECT_TRUE(log.Contains("No ResourceTargetImage"));
 }
 
+// An icon left without its image to bounce is a configuration error: logged with the icon as context,
+// and images still fly to it and pay; only the bounce is missing.
+TEST_F(EconomyFixture, AnIconWithoutItsImageIsLoggedAndImagesStillPay) {
+    LogCapture log;
+    GameObject* hud = SpawnHud();
+    hud->transform()->Find("Icon")->gameObject()->SetActive(false);
+    GameObject* bare = GameObject::CreateInactive("Bare icon");
+    bare->transform()->SetParent(hud->transform(), false);
+    auto* icon = bare->AddComponent<ResourceTargetImage>();
+    icon->SetAnimator(imageAnimator);
+    bare->SetActive(true);
+    EXPECT_TRUE(log.Contains("has no _resourceImageScalable"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Entries().back().context, "Bare icon (ResourceTargetImage)");
+    EXPECT_TRUE(icon->Feedback().IsNull());
+    ASSERT_EQ(imageAnimator->ResourceTargetImage(), icon);
+    imageAnimator->Play(Vec3(300.f, 200.f, 0.f), 3);
+    RunFor(2.f);
+    EXPECT_EQ(money->RuntimeValue(), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
 // Floating numbers.
 
 class FloatingTextTest : public EconomyFixture {

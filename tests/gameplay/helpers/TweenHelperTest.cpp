@@ -1,11 +1,16 @@
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "gameplay/helpers/TweenHelper.h"
+#include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
+#include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
 #include "tests/gameplay/pools/PoolFixture.h"
 
 namespace qv::test {
@@ -246,15 +251,43 @@ TEST_F(TweenHelperTest, AllHelpersAcceptAnEmptyAction) {
     ExpectVecNear(t->Position(), Vec3(1, 0, 0));
 }
 
-TEST_F(TweenHelperTest, HelpersRefuseANullObject) {
+// The helpers keep the tween library's rule: a null object is the caller's fault and raises, before any
+// tween exists (a half-built sequence would otherwise play on its own). Per-transform operations on null
+// reach nothing.
+TEST_F(TweenHelperTest, HelpersRefuseANullObjectAndStartNothing) {
     Transform* t = NewTransform("T");
-    EXPECT_THROW(TweenHelper::JumpToDisappearIntoPool(nullptr, Vec3(0.f), 1.f, 1, 1.f),
-                 std::invalid_argument);
-    EXPECT_THROW(TweenHelper::DisappearSlowlyToPool(nullptr), std::invalid_argument);
-    EXPECT_THROW(TweenHelper::SetParentAndJump(nullptr, t, nullptr), std::invalid_argument);
-    EXPECT_THROW(TweenHelper::ShowSlowly(nullptr, Vec3(1.f), 1.f, nullptr), std::invalid_argument);
-    EXPECT_THROW(TweenHelper::DisappearSlowly(nullptr), std::invalid_argument);
-    EXPECT_THROW(TweenHelper::Jump(t, static_cast<Transform*>(nullptr)), std::invalid_argument);
+    Transform* none = nullptr;
+    auto* punch = Assets::Create<PunchScaleFeedback>();
+    auto* shake = Assets::Create<ShakeScaleFeedback>();
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"Jump to a slot", [&] { TweenHelper::Jump(none, Vec3(1.f), 0.3f); }},
+        {"linear Jump", [&] { TweenHelper::Jump(none, Vec3(1.f), 1.f, 1, 1.f); }},
+        {"Jump with completion", [&] { TweenHelper::Jump(none, Vec3(1.f), 1.f, 1, 1.f, nullptr); }},
+        {"Jump of null", [&] { TweenHelper::Jump(none, t); }},
+        {"Jump to null", [&] { TweenHelper::Jump(t, none); }},
+        {"JumpToDisappearIntoPool",
+         [&] { TweenHelper::JumpToDisappearIntoPool(nullptr, Vec3(0.f), 1.f, 1, 1.f); }},
+        {"DisappearSlowlyToPool", [&] { TweenHelper::DisappearSlowlyToPool(nullptr); }},
+        {"SetParentAndJump", [&] { TweenHelper::SetParentAndJump(none, t, nullptr); }},
+        {"ShowSlowly", [&] { TweenHelper::ShowSlowly(none, Vec3(1.f), 1.f, nullptr); }},
+        {"DisappearSlowly", [&] { TweenHelper::DisappearSlowly(none); }},
+        {"DisappearSlowly with completion", [&] { TweenHelper::DisappearSlowly(none, 1.f, nullptr); }},
+        {"MoveUI", [&] { TweenHelper::MoveUI(none, Vec3(1.f), 1.f, nullptr); }},
+        {"PunchScale", [&] { TweenHelper::PunchScale(none, Vec3(1.f), 1.f); }},
+        {"ShakeScale", [&] { TweenHelper::ShakeScale(none, Vec3(1.f), 1.f); }},
+        {"PunchScaleFeedback", [&] { punch->Play(none); }},
+        {"ShakeScaleFeedback", [&] { shake->Play(none); }},
+    };
+    const size_t running = TweenManager::Get().ActiveCount();
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(call(), std::invalid_argument);
+        EXPECT_EQ(TweenManager::Get().ActiveCount(), running);
+    }
+    TweenHelper::CompleteAll(none);
+    TweenHelper::KillAllTweens(none);
+    Run(2);
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), running);
 }
 
 }  // namespace
