@@ -22,7 +22,7 @@ void LoadingScreenTween::OnStart() {
 
 // Killed where it stands: the graphic is not snapped to the end of the loop.
 void LoadingScreenTween::OnDestroy() {
-    _sequence.Kill(false);
+    _sequence.Kill();
 }
 
 }  // namespace qv

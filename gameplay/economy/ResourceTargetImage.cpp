@@ -52,7 +52,7 @@ void ResourceTargetImage::OnDestroy() {
 }
 
 void ResourceTargetImage::PlayFeedback() {
-    _tween.Restart(true);
+    _tween.Restart();
 }
 
 }  // namespace qv

@@ -113,7 +113,7 @@ void Unlocker::Unlock() {
 }
 
 void Unlocker::StopSpending() {
-    if (!_spendingTween.IsNull()) _spendingTween.Kill(false);
+    _spendingTween.Kill();
     _spendingTween = TweenHandle();
     if (!_cor.IsNull()) StopRoutine(_cor);
     _cor = RoutineHandle();
