@@ -5,8 +5,9 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/ContentJson.h"
+#include "engine/core/ContentFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldDecoder.h"
 #include "engine/core/ObjectTreeBuilder.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -31,19 +32,6 @@ std::string StemOf(const std::string& key) {
 }
 
 }  // namespace
-
-const TypeInfo& ReadAssetFile(const std::string& file, Json& out) {
-    out = ReadContentJson(file, Content::PathOf(file));
-    if (!out.is_object()) throw ContentError(file, "", "", "an asset file must hold a JSON object");
-    if (!out.contains("type") || !out["type"].is_string())
-        throw ContentError(file, "", "type", "an asset file needs a \"type\" name");
-    const std::string typeName = out["type"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type || type->category != TypeCategory::Asset)
-        throw ContentError(file, "", "type", "unknown asset type '" + typeName + "'");
-    if (!type->createAsset) throw ContentError(file, "", "type", "asset type '" + typeName + "' is abstract");
-    return *type;
-}
 
 AssetCache::AssetCache() = default;
 
@@ -103,9 +91,9 @@ DefinitionAsset* AssetCache::Load(std::string_view path) {
 
 void AssetCache::LoadOne(const std::string& key) {
     const std::string file = AssetFile(key);
-    if (!ContentFileExists(file)) throw ContentError(file, "", "", "asset file not found");
+    if (!ContentFile::Exists(file)) throw ContentError(file, "", "", "asset file not found");
     Json j;
-    const TypeInfo& type = ReadAssetFile(file, j);
+    const TypeInfo& type = ContentFile::ReadAsset(file, j);
 
     std::unique_ptr<DefinitionAsset> asset(type.createAsset());
     DefinitionAsset* raw = asset.get();
@@ -115,8 +103,12 @@ void AssetCache::LoadOne(const std::string& key) {
     // In the cache before its fields, so that assets referring back to it find it.
     _assets.emplace(key, std::move(asset));
     _session.push_back(key);
-    const DecodeContext ctx{file, "asset '" + raw->Name() + "' (" + type.name + ")", false, nullptr, this};
-    DecodeFields(type, type.fromObject(raw), j, ctx, {"type"});
+    // Each field is written as soon as it is decoded: the assets it names load now, in file order.
+    const DecodeContext ctx{file, "asset '" + raw->Name() + "' (" + type.name + ")", nullptr, this, nullptr};
+    const WriteContext out{{}, {}, *this, ctx.file, ctx.object};
+    void* object = type.fromObject(raw);
+    DecodeFields(type, j, ctx, {"type"}, "",
+                 [&](const FieldInfo& f, FieldWriter write) { write(type.FieldAddress(f, object), out); });
 }
 
 std::vector<DefinitionAsset*> AssetCache::LoadAll(std::string_view folder, const std::type_info& type,
@@ -140,11 +132,7 @@ std::vector<DefinitionAsset*> AssetCache::LoadAll(std::string_view folder, const
     for (const std::string& key : keys) {
         if (!Find(key) && wanted) {
             // Peek at the type so that assets of other types are not loaded for nothing.
-            const std::string file = AssetFile(key);
-            const Json j = ReadContentJson(file, Content::PathOf(file));
-            const TypeInfo* t = j.is_object() && j.contains("type") && j["type"].is_string()
-                                    ? TypeRegistry::Find(j["type"].get<std::string>())
-                                    : nullptr;
+            const TypeInfo* t = ContentFile::PeekAssetType(AssetFile(key));
             if (t && !t->IsA(type)) continue;
         }
         DefinitionAsset* a = Load(key);
@@ -164,7 +152,7 @@ Prefab* AssetCache::LoadPrefab(std::string_view path) {
     const std::string key = PrefabKey(path);
     auto it = _prefabs.find(key);
     if (it != _prefabs.end()) return it->second.get();
-    auto prefab = std::make_unique<Prefab>(PrefabDoc(key));
+    auto prefab = std::make_unique<Prefab>(key, PrefabTemplate(key));
     Prefab* raw = prefab.get();
     _prefabs.emplace(key, std::move(prefab));
     return raw;
@@ -174,52 +162,40 @@ bool AssetCache::IsCheckingPrefab(const std::string& key) {
     return std::find(t_checkingPrefabs.begin(), t_checkingPrefabs.end(), key) != t_checkingPrefabs.end();
 }
 
-std::shared_ptr<const PrefabDocument> AssetCache::PrefabDoc(const std::string& key) {
+std::shared_ptr<const ObjectTemplate> AssetCache::PrefabTemplate(const std::string& key) {
     {
-        std::lock_guard lock(_docMutex);
-        auto it = _docs.find(key);
-        if (it != _docs.end()) return it->second;
+        std::lock_guard lock(_templateMutex);
+        auto it = _templates.find(key);
+        if (it != _templates.end()) return it->second;
     }
     if (IsCheckingPrefab(key))
         throw ContentError(PrefabFile(key), "", "", "the prefab contains an instance of itself");
     t_checkingPrefabs.push_back(key);
-    std::shared_ptr<const PrefabDocument> doc;
+    std::shared_ptr<const ObjectTemplate> tree;
     try {
-        doc = ReadPrefab(key);
+        tree = ReadPrefab(key);
     } catch (...) {
         t_checkingPrefabs.pop_back();
         throw;
     }
     t_checkingPrefabs.pop_back();
-    std::lock_guard lock(_docMutex);
-    return _docs.emplace(key, doc).first->second;
+    std::lock_guard lock(_templateMutex);
+    return _templates.emplace(key, tree).first->second;
 }
 
-std::shared_ptr<const PrefabDocument> AssetCache::ReadPrefab(const std::string& key) {
+std::shared_ptr<const ObjectTemplate> AssetCache::ReadPrefab(const std::string& key) {
     const std::string file = PrefabFile(key);
-    Json j = ReadContentJson(file, Content::PathOf(file));
-    if (!j.is_object() || !j.contains("root"))
-        throw ContentError(file, "", "root", "a prefab file holds {\"root\": {an object}}");
-    for (const auto& [k, v] : j.items())
-        if (k != "root") throw ContentError(file, "", k, "unknown key of a prefab file");
-    auto doc = std::make_shared<PrefabDocument>();
-    doc->key = key;
-    doc->file = file;
-    {
-        ObjectTreeBuilder check(file, *this, true);
-        check.AddRoot(j["root"], nullptr, false);
-        check.Finish();
-        doc->rootTypes = check.FirstRootTypes();
-    }
-    doc->root = std::move(j["root"]);
-    return doc;
+    const Json root = ContentFile::ReadPrefabRoot(file);
+    ObjectTreeBuilder builder(file, *this);
+    builder.AddRoot(root, false);
+    return builder.Finish();
 }
 
 void AssetCache::Clear() {
     _prefabs.clear();
     {
-        std::lock_guard lock(_docMutex);
-        _docs.clear();
+        std::lock_guard lock(_templateMutex);
+        _templates.clear();
     }
     _assets.clear();
     _created.clear();

@@ -13,9 +13,9 @@
 
 namespace qv {
 
-struct PrefabDocument;
+struct ObjectTemplate;
 
-// The running engine's loaded assets and prefabs (reached through Assets). Prefab documents may be
+// The running engine's loaded assets and prefabs (reached through Assets). Decoded prefab files may be
 // read from a loader thread, so they sit behind a mutex; assets and prefab objects are main-thread only.
 class AssetCache final : public EngineService {
   public:
@@ -30,8 +30,8 @@ class AssetCache final : public EngineService {
     std::vector<DefinitionAsset*> LoadAll(std::string_view folder, const std::type_info& type,
                                           bool (*accepts)(DefinitionAsset*));
     Prefab* LoadPrefab(std::string_view path);
-    // Parsed and checked prefab file; thread-safe.
-    std::shared_ptr<const PrefabDocument> PrefabDoc(const std::string& key);
+    // A prefab file, decoded and checked once; thread-safe.
+    std::shared_ptr<const ObjectTemplate> PrefabTemplate(const std::string& key);
     // Whether this thread is checking that prefab file right now (a prefab naming itself).
     static bool IsCheckingPrefab(const std::string& key);
     void Clear();
@@ -44,13 +44,13 @@ class AssetCache final : public EngineService {
 
   private:
     void LoadOne(const std::string& key);
-    std::shared_ptr<const PrefabDocument> ReadPrefab(const std::string& key);
+    std::shared_ptr<const ObjectTemplate> ReadPrefab(const std::string& key);
 
     std::map<std::string, std::unique_ptr<DefinitionAsset>, std::less<>> _assets;
     std::vector<std::unique_ptr<DefinitionAsset>> _created;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> _prefabs;
-    std::mutex _docMutex;
-    std::map<std::string, std::shared_ptr<const PrefabDocument>, std::less<>> _docs;
+    std::mutex _templateMutex;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> _templates;
     // Assets loaded by the outermost Load in progress: enabled together when it succeeds, all dropped
     // when it fails, so that no asset keeps a pointer to one that failed.
     std::vector<std::string> _session;

@@ -4,7 +4,8 @@
 #include <mutex>
 
 #include "engine/core/AssetCache.h"
-#include "engine/core/ContentJson.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentFile.h"
 #include "engine/core/ContentScenePreparer.h"
 #include "engine/core/Engine.h"
 
@@ -70,7 +71,7 @@ void Content::Setup() {
 
 std::vector<SceneEntry> Content::ReadBuildList(std::string_view file) {
     const std::string name(file);
-    const Json j = ReadContentJson(name, PathOf(name));
+    const Json j = ContentFile::Read(name);
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw ContentError(name, "", "scenes", "a build list holds {\"scenes\": [...]}");
     for (const auto& [k, v] : j.items())
@@ -95,7 +96,7 @@ std::vector<SceneEntry> Content::ReadBuildList(std::string_view file) {
         } else {
             throw ContentError(name, at, "path", "expects a scene path or {name, path}");
         }
-        if (!ContentFileExists(e.path))
+        if (!ContentFile::Exists(e.path))
             throw ContentError(name, at, "path", "scene file '" + e.path + "' not found");
         if (e.name.empty()) e.name = SceneNameOf(e.path);
         for (const SceneEntry& other : entries)

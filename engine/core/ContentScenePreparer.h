@@ -7,9 +7,10 @@ namespace qv {
 
 class AssetCache;
 
-// Scenes from scene files. Prepare (a background thread for asynchronous loads) reads and parses the file
+// Scenes from scene files. Prepare (a background thread for asynchronous loads) reads the file, decodes
 // and checks it against the registry without creating any engine object; Activate (the main thread)
-// builds the objects inactive, sets their fields, resolves references and then activates the roots.
+// builds the objects inactive from what was decoded, sets their fields, resolves references and then
+// activates the roots.
 class ContentScenePreparer final : public ScenePreparer {
   public:
     explicit ContentScenePreparer(AssetCache& cache);

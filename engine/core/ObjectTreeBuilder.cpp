@@ -1,7 +1,8 @@
 #include "engine/core/ObjectTreeBuilder.h"
 
 #include "engine/core/AssetCache.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentFile.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace qv {
@@ -19,41 +20,32 @@ const std::initializer_list<std::string_view> kComponentKeys = {"type", "id", "e
 
 }  // namespace
 
-ObjectTreeBuilder::ObjectTreeBuilder(std::string file, AssetCache& cache, bool dryRun)
-    : _file(std::move(file)), _cache(cache), _dryRun(dryRun) {}
+ObjectTreeBuilder::ObjectTreeBuilder(std::string file, AssetCache& cache)
+    : _tree(std::make_shared<ObjectTemplate>()), _cache(cache) {
+    _tree->file = std::move(file);
+}
 
 ObjectTreeBuilder::~ObjectTreeBuilder() = default;
 
-DecodeContext ObjectTreeBuilder::Context(const std::string& label) const {
-    return DecodeContext{_file, label, _dryRun, &_ids, &_cache, _dryRun ? &_checkedAssets : nullptr};
+DecodeContext ObjectTreeBuilder::Context(const std::string& label) {
+    return DecodeContext{_tree->file, label, &_ids, &_cache, &_checks};
 }
 
-void ObjectTreeBuilder::AddRoot(const Json& desc, Scene* scene, bool allowSurvive) {
-    _roots.push_back(RootNode{nullptr, true, false, {}});
-    try {
-        RootNode& root = _roots.back();
-        bool active = true, survive = false;
-        std::vector<const TypeInfo*> types;
-        Walk(desc, nullptr, scene, "", true, allowSurvive, active, survive, types);
-        root.active = active;
-        root.survive = survive;
-        root.types = std::move(types);
-    } catch (...) {
-        DestroyBuilt();
-        throw;
-    }
+void ObjectTreeBuilder::AddRoot(const Json& desc, bool allowSurvive) {
+    _tree->roots.push_back(_tree->objects.size());
+    Walk(desc, ObjectTemplate::kNoParent, "", true, allowSurvive);
 }
 
-GameObject* ObjectTreeBuilder::Walk(const Json& desc, Transform* parent, Scene* scene,
-                                    const std::string& parentPath, bool isRoot, bool allowSurvive,
-                                    bool& active, bool& survive, std::vector<const TypeInfo*>& types) {
+void ObjectTreeBuilder::Walk(const Json& desc, size_t parent, const std::string& parentPath, bool isRoot,
+                             bool allowSurvive) {
     const std::string where =
         parentPath.empty() ? std::string("root object") : "a child of '" + parentPath + "'";
-    if (!desc.is_object()) throw ContentError(_file, where, "", "an object must be a JSON object");
+    if (!desc.is_object()) throw ContentError(_tree->file, where, "", "an object must be a JSON object");
     std::string name = desc.contains("prefab") ? std::string() : std::string("GameObject");
     if (desc.contains("name")) {
         if (!desc["name"].is_string())
-            throw ContentError(_file, where, "name", "expects a string, got " + JsonTypeName(desc["name"]));
+            throw ContentError(_tree->file, where, "name",
+                               "expects a string, got " + JsonTypeName(desc["name"]));
         name = desc["name"].get<std::string>();
     }
     if (desc.contains("prefab") && name.empty())
@@ -66,79 +58,58 @@ GameObject* ObjectTreeBuilder::Walk(const Json& desc, Transform* parent, Scene* 
 
     for (const auto& [key, value] : desc.items())
         if (!OneOf(key, kObjectKeys)) ctx.Fail(key, "unknown key of an object");
+    ObjectNode node;
+    node.name = name;
+    node.parent = parent;
     if (desc.contains("dontDestroyOnLoad")) {
-        DecodeValue(FieldTypeOf<bool>(), &survive, desc["dontDestroyOnLoad"], ctx, "dontDestroyOnLoad");
-        if (survive && !(isRoot && allowSurvive))
+        node.survive = DecodePlain<bool>(desc["dontDestroyOnLoad"], ctx, "dontDestroyOnLoad");
+        if (node.survive && !(isRoot && allowSurvive))
             ctx.Fail("dontDestroyOnLoad", "only root objects of a scene can survive scene loads");
     }
-    if (desc.contains("active")) DecodeValue(FieldTypeOf<bool>(), &active, desc["active"], ctx, "active");
+    if (desc.contains("active")) node.active = DecodePlain<bool>(desc["active"], ctx, "active");
+    node.firstComponent = _tree->components.size();
+    const size_t index = _tree->objects.size();
+    _tree->objects.push_back(std::move(node));
 
-    if (desc.contains("prefab")) {
-        const bool given = desc.contains("active");
-        bool prefabActive = active;
-        GameObject* go = WalkPrefabInstance(desc, parent, scene, path, label, isRoot, prefabActive, types);
-        if (!given) active = prefabActive;
-        if (go && !isRoot) go->SetActive(active);
-        return go;
-    }
-
-    GameObject* go = nullptr;
-    if (!_dryRun) {
-        go = GameObject::CreateInactive(name, scene);
-        if (isRoot) _roots.back().object = go;
-        if (parent) go->transform()->SetParent(parent, false);
-    }
-    if (desc.contains("transform")) ApplyTransform(desc["transform"], go, label);
-    if (desc.contains("components")) AddComponents(desc["components"], go, label, types, false);
-    RegisterId(desc, go, label, types);
-    WalkChildren(desc, go, scene, path, label);
-    if (go && !isRoot) go->SetActive(active);
-    return go;
+    if (desc.contains("prefab")) return WalkPrefabInstance(desc, index, path, label, desc.contains("active"));
+    if (desc.contains("transform")) ApplyTransform(desc["transform"], index, label);
+    if (desc.contains("components")) AddComponents(desc["components"], index, label, false);
+    RegisterId(desc, index, label);
+    WalkChildren(desc, index, path, label);
 }
 
-GameObject* ObjectTreeBuilder::WalkPrefabInstance(const Json& desc, Transform* parent, Scene* scene,
-                                                  const std::string& path, const std::string& label,
-                                                  bool isRoot, bool& active,
-                                                  std::vector<const TypeInfo*>& types) {
+void ObjectTreeBuilder::WalkPrefabInstance(const Json& desc, size_t index, const std::string& path,
+                                           const std::string& label, bool activeGiven) {
     const DecodeContext ctx = Context(label);
     const Json& ref = desc["prefab"];
     if (!ref.is_string()) ctx.Fail("prefab", "expects a prefab path, got " + JsonTypeName(ref));
     const std::string key = AssetCache::PrefabKey(ref.get<std::string>());
     const std::string file = AssetCache::PrefabFile(key);
-    if (!ContentFileExists(file)) ctx.Fail("prefab", "prefab '" + key + "' not found (no " + file + ")");
-    std::shared_ptr<const PrefabDocument> doc = _cache.PrefabDoc(key);
-    types = doc->rootTypes;
+    if (!ContentFile::Exists(file)) ctx.Fail("prefab", "prefab '" + key + "' not found (no " + file + ")");
+    std::shared_ptr<const ObjectTemplate> prefab = _cache.PrefabTemplate(key);
 
-    GameObject* go = nullptr;
-    if (!_dryRun) {
-        go = BuildPrefabTree(*doc, _cache, scene, active);
-        if (isRoot) _roots.back().object = go;
-        if (parent) go->transform()->SetParent(parent, false);
-        if (desc.contains("name")) go->SetName(desc["name"].get<std::string>());
-    }
-    if (desc.contains("transform")) ApplyTransform(desc["transform"], go, label);
-    if (desc.contains("components")) AddComponents(desc["components"], go, label, types, true);
-    RegisterId(desc, go, label, types);
-    WalkChildren(desc, go, scene, path, label);
-    return go;
+    ObjectNode& node = _tree->objects[index];
+    node.renamed = desc.contains("name");
+    node.types = prefab->FirstRoot().types;
+    if (!activeGiven) node.active = prefab->FirstRoot().active;
+    node.prefab = std::move(prefab);
+    if (desc.contains("transform")) ApplyTransform(desc["transform"], index, label);
+    if (desc.contains("components")) AddComponents(desc["components"], index, label, true);
+    RegisterId(desc, index, label);
+    WalkChildren(desc, index, path, label);
 }
 
-void ObjectTreeBuilder::WalkChildren(const Json& desc, GameObject* go, Scene* scene, const std::string& path,
+void ObjectTreeBuilder::WalkChildren(const Json& desc, size_t index, const std::string& path,
                                      const std::string& label) {
     if (!desc.contains("children")) return;
     const Json& children = desc["children"];
     if (!children.is_array())
         Context(label).Fail("children", "expects a list of objects, got " + JsonTypeName(children));
-    for (const Json& child : children) {
-        bool childActive = true, childSurvive = false;
-        std::vector<const TypeInfo*> childTypes;
-        Walk(child, go ? go->transform() : nullptr, scene, path, false, false, childActive, childSurvive,
-             childTypes);
-    }
+    for (const Json& child : children) Walk(child, index, path, false, false);
 }
 
-void ObjectTreeBuilder::AddComponents(const Json& list, GameObject* go, const std::string& label,
-                                      std::vector<const TypeInfo*>& types, bool overridesRoot) {
+void ObjectTreeBuilder::AddComponents(const Json& list, size_t index, const std::string& label,
+                                      bool overridesRoot) {
     const DecodeContext ctx = Context(label);
     if (!list.is_array()) ctx.Fail("components", "expects a list of components, got " + JsonTypeName(list));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -153,120 +124,69 @@ void ObjectTreeBuilder::AddComponents(const Json& list, GameObject* go, const st
         const TypeInfo* info = TypeRegistry::Find(typeName);
         if (!info || info->category != TypeCategory::Component)
             ctx.Fail(at + ".type", "unknown component type '" + typeName + "'");
-        const std::string compLabel = label + ", component " + typeName;
 
-        bool existing = false;
-        for (const TypeInfo* t : types) existing = existing || (overridesRoot && t == info);
-        Component* instance = nullptr;
-        if (go && existing) {
-            for (const auto& owned : go->Components()) {
-                const Component& c = *owned;
-                if (TypeRegistry::Find(typeid(c)) == info) instance = owned.get();
-            }
-        }
-        if (!existing) {
+        ObjectTemplate::ComponentNode component;
+        component.type = info;
+        component.label = label + ", component " + typeName;
+        std::vector<const TypeInfo*>& types = _tree->objects[index].types;
+        for (const TypeInfo* t : types)
+            component.overrides = component.overrides || (overridesRoot && t == info);
+        if (!component.overrides) {
             if (!info->createComponent)
                 ctx.Fail(at + ".type", "component type '" + typeName + "' is abstract");
             types.push_back(info);
-            if (go)
-                instance = go->AddComponent(std::unique_ptr<Component>(info->createComponent()), info->hooks);
         }
-        const DecodeContext cctx = Context(compLabel);
-        if (c.contains("enabled")) {
-            bool enabled = true;
-            DecodeValue(FieldTypeOf<bool>(), &enabled, c["enabled"], cctx, "enabled");
-            if (instance) instance->SetEnabled(enabled);
-        }
+        const DecodeContext cctx = Context(component.label);
+        if (c.contains("enabled")) component.enabled = DecodePlain<bool>(c["enabled"], cctx, "enabled");
         if (c.contains("id")) {
             const Json& id = c["id"];
             if (!id.is_string() || id.get<std::string>().empty())
                 cctx.Fail("id", "expects a non-empty string id");
             if (_ids.count(id.get<std::string>()))
                 cctx.Fail("id", "duplicate id '" + id.get<std::string>() + "'");
-            _ids[id.get<std::string>()] = IdTarget{go, instance, info, {}, compLabel};
+            _ids[id.get<std::string>()] =
+                IdTarget{index, _tree->components.size(), info, {}, component.label};
         }
-        _components.push_back(ComponentNode{&c, info, instance, compLabel});
+        _tree->components.push_back(std::move(component));
+        _componentDescs.push_back(&c);
+        ++_tree->objects[index].componentCount;
     }
 }
 
-void ObjectTreeBuilder::ApplyTransform(const Json& t, GameObject* go, const std::string& label) {
+void ObjectTreeBuilder::ApplyTransform(const Json& t, size_t index, const std::string& label) {
     const DecodeContext ctx = Context(label);
     if (!t.is_object()) ctx.Fail("transform", "expects {position, rotation, scale}, got " + JsonTypeName(t));
+    ObjectNode& node = _tree->objects[index];
     for (const auto& [key, value] : t.items()) {
         const std::string path = "transform." + key;
-        if (key == "position" || key == "scale") {
-            Vec3 v{0.f};
-            DecodeValue(FieldTypeOf<Vec3>(), &v, value, ctx, path);
-            if (!go) continue;
-            if (key == "position") {
-                go->transform()->SetLocalPosition(v);
-            } else {
-                go->transform()->SetLocalScale(v);
-            }
+        if (key == "position") {
+            node.position = DecodePlain<Vec3>(value, ctx, path);
+        } else if (key == "scale") {
+            node.scale = DecodePlain<Vec3>(value, ctx, path);
         } else if (key == "rotation") {
-            Quat q{1, 0, 0, 0};
-            DecodeValue(FieldTypeOf<Quat>(), &q, value, ctx, path);
-            if (go) go->transform()->SetLocalRotation(q);
+            node.rotation = DecodePlain<Quat>(value, ctx, path);
         } else {
             ctx.Fail(path, "unknown key of a transform (position, rotation, scale)");
         }
     }
 }
 
-void ObjectTreeBuilder::RegisterId(const Json& desc, GameObject* go, const std::string& label,
-                                   const std::vector<const TypeInfo*>& types) {
+void ObjectTreeBuilder::RegisterId(const Json& desc, size_t index, const std::string& label) {
     if (!desc.contains("id")) return;
     const Json& id = desc["id"];
     const DecodeContext ctx = Context(label);
     if (!id.is_string() || id.get<std::string>().empty()) ctx.Fail("id", "expects a non-empty string id");
     if (_ids.count(id.get<std::string>())) ctx.Fail("id", "duplicate id '" + id.get<std::string>() + "'");
-    _ids[id.get<std::string>()] = IdTarget{go, nullptr, nullptr, types, label};
+    _ids[id.get<std::string>()] =
+        IdTarget{index, IdTarget::kNone, nullptr, _tree->objects[index].types, label};
 }
 
-void ObjectTreeBuilder::Finish() {
-    try {
-        for (const ComponentNode& node : _components) {
-            void* object = node.instance ? node.type->fromObject(node.instance) : nullptr;
-            DecodeFields(*node.type, object, *node.desc, Context(node.label), kComponentKeys);
-        }
-    } catch (...) {
-        DestroyBuilt();
-        throw;
+std::shared_ptr<const ObjectTemplate> ObjectTreeBuilder::Finish() {
+    for (size_t i = 0; i < _tree->components.size(); ++i) {
+        ObjectTemplate::ComponentNode& c = _tree->components[i];
+        c.fields = DecodeFields(*c.type, *_componentDescs[i], Context(c.label), kComponentKeys);
     }
-}
-
-void ObjectTreeBuilder::ActivateRoots() {
-    for (const RootNode& r : _roots)
-        if (r.object && r.survive) r.object->MarkDontDestroyOnLoad();
-    for (const RootNode& r : _roots)
-        if (r.object && r.active) r.object->SetActive(true);
-}
-
-const std::vector<const TypeInfo*>& ObjectTreeBuilder::FirstRootTypes() const {
-    return _roots.front().types;
-}
-
-GameObject* ObjectTreeBuilder::FirstRoot() const {
-    return _roots.front().object;
-}
-
-bool ObjectTreeBuilder::FirstRootActive() const {
-    return _roots.front().active;
-}
-
-void ObjectTreeBuilder::DestroyBuilt() {
-    for (RootNode& r : _roots) {
-        if (r.object) Object::DestroyImmediate(r.object);
-        r.object = nullptr;
-    }
-}
-
-GameObject* BuildPrefabTree(const PrefabDocument& doc, AssetCache& cache, Scene* scene, bool& active) {
-    ObjectTreeBuilder builder(doc.file, cache, false);
-    builder.AddRoot(doc.root, scene, false);
-    builder.Finish();
-    active = builder.FirstRootActive();
-    return builder.FirstRoot();
+    return std::move(_tree);
 }
 
 }  // namespace qv

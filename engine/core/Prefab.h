@@ -9,14 +9,14 @@ namespace qv {
 
 class GameObject;
 class Transform;
-struct PrefabDocument;
+struct ObjectTemplate;
 
-// A template object tree from content/<path>.prefab.json, loaded once per run and shared. Each
-// instantiation builds a fresh tree whose internal references point into the new tree, places it, and
-// runs OnCreate/OnEnable at once (when the template's root is active).
+// A template object tree from content/<path>.prefab.json, loaded and decoded once per run and shared.
+// Each instantiation builds a fresh tree whose internal references point into the new tree, places it,
+// and runs OnCreate/OnEnable at once (when the template's root is active).
 class Prefab {
   public:
-    explicit Prefab(std::shared_ptr<const PrefabDocument> document);
+    Prefab(std::string path, std::shared_ptr<const ObjectTemplate> tree);
     ~Prefab();
 
     const std::string& Path() const;
@@ -28,10 +28,9 @@ class Prefab {
     // At a world position and rotation.
     GameObject* Instantiate(const Vec3& position, const Quat& rotation, Transform* parent = nullptr) const;
 
-    const PrefabDocument& Document() const { return *_document; }
-
   private:
-    std::shared_ptr<const PrefabDocument> _document;
+    std::string _path;
+    std::shared_ptr<const ObjectTemplate> _tree;
 };
 
 }  // namespace qv
