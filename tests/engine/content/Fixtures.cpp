@@ -43,6 +43,7 @@ void Probe::Reflect(TypeBuilder<Probe>& b) {
     b.Field("_partner", &Probe::_partner);
     b.Field("_partnerRef", &Probe::_partnerRef);
     b.Field("_anchor", &Probe::_anchor);
+    b.Field("_pressable", &Probe::_pressable);
     b.Field("_prefab", &Probe::_prefab);
     b.Field("_probePrefab", &Probe::_probePrefab);
     b.Field("_layout", &Probe::_layout);
@@ -63,6 +64,7 @@ QV_REGISTER_ASSET(qv::test::Gauge)
 QV_REGISTER_ASSET(qv::test::FancyGauge)
 QV_REGISTER_ASSET(qv::test::Palette)
 QV_REGISTER_COMPONENT(qv::test::Probe)
+QV_REGISTER_COMPONENT(qv::test::Switch)
 QV_REGISTER_METHOD(qv::test::Probe, Poke)
 QV_REGISTER_METHOD(qv::test::Probe, AddAmount)
 QV_REGISTER_METHOD(qv::test::Probe, SetLabel)

@@ -45,6 +45,19 @@ class Palette : public DefinitionAsset {
     std::vector<Vec4> _colors;
 };
 
+// An interface of some components: whether an object has one can only be judged on real objects.
+class IPressable {
+  public:
+    virtual ~IPressable() = default;
+    virtual void Press() = 0;
+};
+
+class Switch : public Component, public IPressable {
+  public:
+    void Press() override { ++presses; }
+    int presses = 0;
+};
+
 class Probe : public Component {
   public:
     static void Reflect(TypeBuilder<Probe>& b);
@@ -84,6 +97,7 @@ class Probe : public Component {
     Probe* _partner = nullptr;
     Ref<Probe> _partnerRef;
     Transform* _anchor = nullptr;
+    IPressable* _pressable = nullptr;
     PrefabRef<> _prefab;
     PrefabRef<Probe> _probePrefab;
     Layout _layout;
