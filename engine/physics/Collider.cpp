@@ -1,13 +1,19 @@
 #include "engine/physics/Collider.h"
 
 #include <string>
+#include <utility>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace qv {
+namespace {
+// The world the collider is in, or null while it is outside.
+PhysicsWorld* WorldOf(const Collider& collider) {
+    return collider.InPhysicsWorld() ? PhysicsWorld::Find() : nullptr;
+}
+}  // namespace
 
 void Collider::Reflect(TypeBuilder<Collider>& b) {
     b.Field("_isTrigger", &Collider::_isTrigger);
@@ -17,7 +23,7 @@ void Collider::Reflect(TypeBuilder<Collider>& b) {
 
 void Collider::OnEnable() {
     ValidateFields();
-    PhysicsWorld::Get().Add(*this);
+    if (!InPhysicsWorld()) _worldId = PhysicsWorld::Get().AddCollider(*this);
 }
 
 void Collider::ValidateFields() {
@@ -27,17 +33,18 @@ void Collider::ValidateFields() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(); world && InPhysicsWorld()) world->Remove(*this);
+    // Out of the world first: exit handlers then see it gone and cannot pair it again.
+    if (PhysicsWorld* world = WorldOf(*this)) world->RemoveCollider(std::exchange(_worldId, ColliderId{}));
 }
 
 void Collider::SetIsTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;
-    if (!InPhysicsWorld()) return;
+    PhysicsWorld* world = WorldOf(*this);
+    if (!world) return;
     // Its pairs follow other rules now: leave and come back.
-    PhysicsWorld& world = PhysicsWorld::Get();
-    world.Remove(*this);
-    world.Add(*this);
+    world->RemoveCollider(std::exchange(_worldId, ColliderId{}));
+    _worldId = world->AddCollider(*this);
 }
 
 void Collider::SetCenter(const Vec3& center) {
@@ -55,12 +62,12 @@ void Collider::SetLayer(int layer) {
 }
 
 RigidBody* Collider::AttachedRigidBody() const {
-    PhysicsWorld* world = PhysicsWorld::Find();
-    return world && InPhysicsWorld() ? world->AttachedBody(*this) : nullptr;
+    const PhysicsWorld* world = WorldOf(*this);
+    return world ? world->AttachedBody(_worldId) : nullptr;
 }
 
 void Collider::ShapeChanged() {
-    if (InPhysicsWorld()) PhysicsWorld::Get().Changed(*this);
+    if (PhysicsWorld* world = WorldOf(*this)) world->ColliderChanged(_worldId);
 }
 
 }  // namespace qv

@@ -1,18 +1,14 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsId.h"
 
 namespace qv {
 
 template <class T>
 class TypeBuilder;
 class RigidBody;
-namespace detail {
-class BulletScene;
-}
 
 // Base of the box, sphere and capsule colliders. A collider without a RigidBody on its object (or an
 // ancestor) is static; static colliders and static triggers never touch each other, so a trigger
@@ -38,7 +34,9 @@ class Collider : public Component {
     virtual ColliderShape Shape() const = 0;
     // The body this collider moves with, or null when static.
     RigidBody* AttachedRigidBody() const;
-    bool InPhysicsWorld() const { return _slot >= 0; }
+    bool InPhysicsWorld() const { return !_worldId.IsNull(); }
+    // Its id in the physics world while it is in it (enabled and active), else null.
+    ColliderId WorldId() const { return _worldId; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,10 +48,7 @@ class Collider : public Component {
     virtual void ValidateFields();
 
   private:
-    friend class PhysicsWorld;
-    friend class detail::BulletScene;
-    int32_t _slot = -1;
-
+    ColliderId _worldId;
     bool _isTrigger = false;
     Vec3 _center{0.f};
     int _layer = 0;

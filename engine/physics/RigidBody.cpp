@@ -1,12 +1,19 @@
 #include "engine/physics/RigidBody.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace qv {
+namespace {
+// The world the body is in, or null while it is outside.
+PhysicsWorld* WorldOf(const RigidBody& body) {
+    return body.InPhysicsWorld() ? PhysicsWorld::Find() : nullptr;
+}
+}  // namespace
 
 void RigidBody::Reflect(TypeBuilder<RigidBody>& b) {
     b.Field("_mass", &RigidBody::_mass);
@@ -21,29 +28,40 @@ void RigidBody::OnEnable() {
         Log::Error("rigid body mass must be positive, got " + std::to_string(_mass) + "; using 1", this);
         _mass = 1.f;
     }
-    PhysicsWorld::Get().Add(*this);
+    if (InPhysicsWorld()) return;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    _worldId = world.AddBody(*this);
+    world.SetVelocity(_worldId, _velocity);
+    world.SetAngularVelocity(_worldId, _angularVelocity);
 }
 
 void RigidBody::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(); world && InPhysicsWorld()) world->Remove(*this);
+    PhysicsWorld* world = WorldOf(*this);
+    if (!world) return;
+    // The velocities wait here for the next time the body enters the world.
+    _velocity = world->Velocity(_worldId);
+    _angularVelocity = world->AngularVelocity(_worldId);
+    world->RemoveBody(std::exchange(_worldId, BodyId{}));
 }
 
 Vec3 RigidBody::Velocity() const {
-    return InPhysicsWorld() ? PhysicsWorld::Get().Velocity(*this) : _velocity;
+    const PhysicsWorld* world = WorldOf(*this);
+    return world ? world->Velocity(_worldId) : _velocity;
 }
 
 void RigidBody::SetVelocity(const Vec3& velocity) {
     _velocity = velocity;
-    if (InPhysicsWorld()) PhysicsWorld::Get().SetVelocity(*this, velocity);
+    if (PhysicsWorld* world = WorldOf(*this)) world->SetVelocity(_worldId, velocity);
 }
 
 Vec3 RigidBody::AngularVelocity() const {
-    return InPhysicsWorld() ? PhysicsWorld::Get().AngularVelocity(*this) : _angularVelocity;
+    const PhysicsWorld* world = WorldOf(*this);
+    return world ? world->AngularVelocity(_worldId) : _angularVelocity;
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& velocity) {
     _angularVelocity = velocity;
-    if (InPhysicsWorld()) PhysicsWorld::Get().SetAngularVelocity(*this, velocity);
+    if (PhysicsWorld* world = WorldOf(*this)) world->SetAngularVelocity(_worldId, velocity);
 }
 
 void RigidBody::SetUseGravity(bool use) {
@@ -76,7 +94,7 @@ void RigidBody::SetFriction(float friction) {
 }
 
 void RigidBody::SettingsChanged() {
-    if (InPhysicsWorld()) PhysicsWorld::Get().Changed(*this);
+    if (PhysicsWorld* world = WorldOf(*this)) world->BodyChanged(_worldId);
 }
 
 }  // namespace qv

@@ -1,17 +1,12 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
+#include "engine/physics/PhysicsId.h"
 
 namespace qv {
 
 template <class T>
 class TypeBuilder;
-
-namespace detail {
-class BulletScene;
-}
 
 // Makes its object a simulated body. The first non-trigger collider on the same object gives the body
 // its shape; other colliders of the object and its children move with it. Rigid bodies never sleep.
@@ -43,17 +38,17 @@ class RigidBody final : public Component {
     float Friction() const { return _friction; }
     void SetFriction(float friction);
 
-    bool InPhysicsWorld() const { return _slot >= 0; }
+    bool InPhysicsWorld() const { return !_worldId.IsNull(); }
+    // Its id in the physics world while it is in it (enabled and active), else null.
+    BodyId WorldId() const { return _worldId; }
 
     void OnEnable() override;
     void OnDisable() override;
 
   private:
-    friend class PhysicsWorld;
-    friend class detail::BulletScene;
     void SettingsChanged();
 
-    int32_t _slot = -1;
+    BodyId _worldId;
     Vec3 _velocity{0.f};  // kept while outside the world
     Vec3 _angularVelocity{0.f};
 

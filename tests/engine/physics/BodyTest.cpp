@@ -40,9 +40,9 @@ struct HorizontalMover : Component {
 };
 
 TEST_F(BodyTest, WorldIsCreatedByTheFirstColliderWithEarthGravity) {
-    EXPECT_EQ(engine.FindService<PhysicsWorld>(), nullptr);
+    EXPECT_EQ(PhysicsWorld::Find(), nullptr);
     GameObject::Create("a")->AddComponent<SphereCollider>();
-    ASSERT_NE(engine.FindService<PhysicsWorld>(), nullptr);
+    ASSERT_NE(PhysicsWorld::Find(), nullptr);
     EXPECT_EQ(PhysicsWorld::Get().Gravity(), Vec3(0, -9.81f, 0));
     EXPECT_EQ(PhysicsWorld::Get().ColliderCount(), 1u);
 }
