@@ -71,9 +71,6 @@ ColliderId BulletWorld::AddCollider(Collider& collider) {
     }
     _columns.collider[id.index] = &collider;
     _columns.trigger[id.index] = collider.IsTrigger() ? 1u : 0u;
-    ColliderRecord& rec = Rec(i);
-    rec.object = std::make_unique<btCollisionObject>();
-    rec.object->setUserIndex(i);
     UpdateShape(i, *collider.transform());
     Attach(i, BodyIndexOf(NearestBody(collider)));
     _stale = true;
@@ -135,6 +132,10 @@ void BulletWorld::Attach(int i, int body) {
         Bod(body).primary = i;
         RefreshBody(body);
         return;
+    }
+    if (!rec.object) {
+        rec.object = std::make_unique<btCollisionObject>();
+        rec.object->setUserIndex(i);
     }
     int flags = body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (IsTrigger(i)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;

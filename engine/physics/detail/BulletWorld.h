@@ -76,7 +76,7 @@ class BulletWorld final : public PhysicsWorld {
     // Bullet's side of a collider; the rest of what the world knows of it is in _columns.
     struct ColliderRecord {
         std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;  // in Bullet's world unless primary
+        std::unique_ptr<btCollisionObject> object;  // made when first attached on its own, not as primary
         ShapeDims dims;
         WorldShape world;
         uint64_t version = kUnsynced;  // of the transform last pushed
