@@ -19,6 +19,11 @@ struct AppOptions {
     double seconds = -1;
     int width = 1280;
     int height = 720;
+    // Publisher services; each overrides publisher.json in the data folder (the signing key has no flag).
+    std::string publisherUrl;
+    std::string publisherPackage;
+    std::string gameVersion;
+    std::string publisherCa;
 };
 
 }  // namespace qv::app

@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/net/HttpClient.h"
 #include "gameplay/booting/AutoBootSceneLoader.h"
+#include "publisher/api/PublisherSettings.h"
 
 namespace qv::app {
 namespace {
@@ -22,11 +27,27 @@ std::string contentRoot(const AppOptions& options) {
     return QV_SOURCE_CONTENT_DIR;
 }
 
+std::optional<std::string> Given(const std::string& flag) {
+    return flag.empty() ? std::nullopt : std::optional<std::string>(flag);
+}
+
+// publisher.json in the data folder and the environment, under the command line's flags.
+void SetUpPublisher(const AppOptions& options) {
+    Velmet::PublisherSettings::Values flags;
+    flags.server_url = Given(options.publisherUrl);
+    flags.package_id = Given(options.publisherPackage);
+    flags.game_version = Given(options.gameVersion);
+    flags.ca_file = Given(options.publisherCa);
+    Velmet::PublisherSettings::Load(Application::PersistentDataPath(), flags);
+    net::HttpClient::Get().SetCaFile(Velmet::PublisherSettings::CaFile());
+}
+
 }  // namespace
 
 void SetUpGame(Engine& engine, const AppOptions& options) {
     Content::SetRoot(contentRoot(options));
     Content::Setup();
+    SetUpPublisher(options);
     if (!options.inputScript.empty()) {
         auto script = std::make_unique<ScriptedInput>();
         LoadInputScript(options.inputScript, *script);

@@ -37,6 +37,13 @@ int parse(int argc, char** argv, qv::app::AppOptions& o) {
         ->needs(shot);
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
+    cli.add_option("--publisher-url", o.publisherUrl,
+                   "Publisher account server, an https:// origin (overrides publisher.json)");
+    cli.add_option("--publisher-package", o.publisherPackage, "The game's package id at the publisher");
+    cli.add_option("--game-version", o.gameVersion, "Game version reported to the publisher at login");
+    cli.add_option("--publisher-ca", o.publisherCa,
+                   "PEM bundle of the authorities to verify the publisher's TLS certificates with")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
