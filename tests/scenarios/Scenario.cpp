@@ -51,6 +51,8 @@ void Scenario::Start() {
     o.seed = _options.seed;
     o.fixedDt = _options.fixedDt;
     o.scene = _options.scene;
+    o.publisherUrl = _options.publisherUrl;
+    o.publisherCa = _options.publisherCa;
     _session = std::make_unique<Session>();
     _session->game = std::make_unique<app::GameSession>(o);
 }
@@ -103,6 +105,19 @@ void Scenario::DragTo(Vec2 screen) {
 void Scenario::Release() {
     ScriptedInput& s = Pointer();
     s.Release(s.Elapsed());
+}
+
+void Scenario::Tap(Vec2 screen) {
+    Press(screen);
+    Step();
+    Release();
+    Step();
+}
+
+void Scenario::Type(std::string_view utf8) {
+    ScriptedInput& s = Pointer();
+    s.Text(s.Elapsed(), utf8);
+    Step();
 }
 
 GameObject* Scenario::Find(const std::string& path) const {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "apps/quorvia/AppOptions.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +11,7 @@
 namespace qv {
 class Engine;
 class ScriptedInput;
-}
+}  // namespace qv
 
 namespace qv::test {
 
@@ -21,8 +22,10 @@ class Scenario {
     struct Options {
         unsigned long long seed = 1;
         float fixedDt = 1.f / 60.f;
-        std::string scene;    // start scene (name or index); empty: build index 0
-        std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+        std::string scene;         // start scene (name or index); empty: build index 0
+        std::string dataDir;       // empty: a fresh temporary folder, removed afterwards
+        std::string publisherUrl;  // --publisher-url
+        std::string publisherCa;   // --publisher-ca
     };
     Scenario();
     explicit Scenario(Options options);
@@ -44,6 +47,9 @@ class Scenario {
     void Press(Vec2 screen);
     void DragTo(Vec2 screen);
     void Release();
+    // A press and release at one place over two frames, and UTF-8 text typed in the next frame.
+    void Tap(Vec2 screen);
+    void Type(std::string_view utf8);
 
     // An active object by name or by slash path from a root ("Canvas/Buttons/StartGame").
     GameObject* Find(const std::string& path) const;
