@@ -12,6 +12,8 @@ HttpsTestServer::HttpsTestServer(const std::vector<std::string>& names, int thre
     if (!_server->is_valid()) throw std::runtime_error("test HTTPS server: the certificate was not accepted");
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     _server->set_keep_alive_timeout(1);
+    _server->set_keep_alive_max_count(10000);
+    _server->set_tcp_nodelay(true);  // no delayed-acknowledgement stalls between small replies
 }
 
 HttpsTestServer::~HttpsTestServer() {
