@@ -23,6 +23,15 @@ TEST(MD5MakerTest, DigestsMatchTheReferenceSuite) {
               "0af216e7a7b772b52af3677b7df9eba2");  // md5sum of "763839664000000k3y-secret"
 }
 
+TEST(MD5MakerTest, TheDiagnosticPrintsOneSignature) {
+    testing::internal::CaptureStdout();
+    MD5Maker::Main();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(out.size(), std::string("Signature: ").size() + 32 + 1) << out;
+    EXPECT_EQ(out.rfind("Signature: ", 0), 0u);
+    EXPECT_EQ(out.find_first_not_of("0123456789abcdef", 11), 43u);
+}
+
 TEST(RequestTimeTest, LocalMillisecondsSinceTheYearOne) {
     // 1 January 2024, 00:00 local time at UTC+8, is 2023-12-31 16:00 UTC.
     EXPECT_EQ(RequestTime::FromUnix(1704038400000, 8 * 3600), "63839664000000");

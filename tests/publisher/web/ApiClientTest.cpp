@@ -63,6 +63,10 @@ class ApiClientTest : public PublisherTest {
         };
         r.Get("/echo", echo);
         r.Post("/echo", echo);
+        r.Get("/banner.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT");
+            res.set_content(std::string(1234, 'x'), "image/png");
+        });
         server.Start();
         client = GameObject::Create("Api")->AddComponent<ApiClient>();
         client->server_url = server.Origin();
@@ -166,6 +170,19 @@ TEST_F(ApiClientTest, ThePlainSendLogsATransportFailure) {
     ASSERT_TRUE(RunUntil([&] { return sender->done; }));
     EXPECT_EQ(sender->response.status, 500);
     EXPECT_TRUE(log.Contains("HTTP/1.1 500 Internal Server Error", LogLevel::Info));
+}
+
+TEST_F(ApiClientTest, AHeadRequestTellsDateSizeAndTypeWithoutABody) {
+    auto request = WebRequest::CreateHeader(server.Url("/banner.png"));
+    request->Send();
+    ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
+    const HeadResponse head = WebRequest::GetHeadResponse(*request);
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_TRUE(head.success);
+    EXPECT_EQ(head.size, 1234);
+    EXPECT_EQ(head.content_type, "image/png");
+    EXPECT_EQ(head.last_edit, HeadResponse::ParseDate("Sun, 06 Nov 1994 08:49:37 GMT"));
+    EXPECT_EQ(WebRequest::GetResponse(*request).data, "");
 }
 
 TEST(WebRequestTest, TheFactoriesSetMethodHeadersBodiesAndTimeOuts) {
