@@ -52,11 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     RoundTrip<Every>(text);
     RoundTrip<Velmet::LoginResponce>(text);
+    RoundTrip<Velmet::ListJson<int32_t>>(text);
+    // A wrapped array reads as the record its wrapping makes, or as an empty list.
     const auto ints = Velmet::WebTool::JsonToArray<int32_t>(text);
-    const auto logins = Velmet::WebTool::JsonToArray<Velmet::LoginResponce>(text);
-    if (Velmet::WebTool::JsonToArray<int32_t>(Velmet::WebTool::ToJson(ints).substr(9)).list.size() >
-        ints.list.size() + 1)
-        std::abort();
-    (void)logins;
+    const auto wrapped =
+        Velmet::WebTool::JsonToObject<Velmet::ListJson<int32_t>>("{ \"list\": " + std::string(text) + "}");
+    if (!ints.list.empty() && (!wrapped || wrapped->list != ints.list)) std::abort();
+    (void)Velmet::WebTool::JsonToArray<Velmet::LoginResponce>(text);
     return 0;
 }
