@@ -83,8 +83,15 @@ DefinitionAsset* AssetCache::Load(std::string_view path) {
     if (outermost) {
         const std::vector<std::string> loaded = std::move(_session);
         _session.clear();
-        for (const std::string& k : loaded)
-            if (DefinitionAsset* a = Find(k)) a->OnEnable();
+        try {
+            for (const std::string& k : loaded)
+                if (DefinitionAsset* a = Find(k)) a->OnEnable();
+        } catch (const ContentError&) {
+            // An asset that finds its configuration unusable fails the load like a bad field: nothing
+            // loaded with it stays, so the next reference reports it again.
+            for (const std::string& k : loaded) _assets.erase(k);
+            throw;
+        }
     }
     return Find(key);
 }

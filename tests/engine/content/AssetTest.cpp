@@ -84,6 +84,24 @@ TEST_F(AssetTest, AFailedLoadLeavesNoHalfLoadedAssets) {
     EXPECT_FALSE(Assets::IsLoaded("data/Broken"));
 }
 
+TEST_F(AssetTest, AnAssetThatRejectsItsConfigurationWhenEnabledFailsTheLoadEveryTime) {
+    content.Write("data/Below.asset.json", R"({ "type": "Gauge", "_guid": "n", "_initial": -1 })");
+    content.Write("data/Above.asset.json", R"({ "type": "Gauge", "_guid": "a", "_next": "data/Below" })");
+    Engine engine;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            Assets::Load("data/Above");
+            FAIL() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), "data/Below.asset.json");
+            EXPECT_EQ(e.Field(), "_initial");
+        }
+        EXPECT_FALSE(Assets::IsLoaded("data/Above"));
+        EXPECT_FALSE(Assets::IsLoaded("data/Below"));
+    }
+}
+
 TEST_F(AssetTest, LoadAllFindsEveryAssetOfTheTypeBelowAFolder) {
     content.Write("other/Skip.asset.json", R"({ "type": "Gauge", "_guid": "s" })");
     content.Write("data/Broken.asset.json", R"({ "type": "Gauge", "_guid": "b" })");

@@ -1,5 +1,7 @@
 #include "tests/engine/content/Fixtures.h"
 
+#include "engine/core/ContentError.h"
+
 namespace qv::test {
 
 void Layout::Reflect(TypeBuilder<Layout>& b) {
@@ -12,6 +14,12 @@ void Gauge::Reflect(TypeBuilder<Gauge>& b) {
     b.Field("_initial", &Gauge::_initial);
     b.Field("_guid", &Gauge::_guid).Required();
     b.Field("_next", &Gauge::_next);
+}
+
+void Gauge::OnEnable() {
+    ++enableCount;
+    nextConfiguredAtEnable = _next && !_next->_guid.empty();
+    if (_initial < 0) throw ContentError(Path() + ".asset.json", Name(), "_initial", "must not be below 0");
 }
 
 void FancyGauge::Reflect(TypeBuilder<FancyGauge>& b) {

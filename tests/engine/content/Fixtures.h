@@ -19,10 +19,8 @@ struct Layout {
 class Gauge : public DefinitionAsset {
   public:
     static void Reflect(TypeBuilder<Gauge>& b);
-    void OnEnable() override {
-        ++enableCount;
-        nextConfiguredAtEnable = _next && !_next->_guid.empty();
-    }
+    // A file that starts it below zero fails its load, as an asset that checks its configuration does.
+    void OnEnable() override;
 
     int enableCount = 0;
     bool nextConfiguredAtEnable = false;
