@@ -3,6 +3,7 @@
 
 namespace qv {
 
+class Object;
 template <class T>
 class TypeBuilder;
 
@@ -15,7 +16,12 @@ struct RowColumnHeight {
     float HeightOffset = 0.f;
     float RowColumnOffset = 0.f;
 
+    static constexpr int32_t kMinCount = 1, kMaxCount = 30;
+
     int32_t GetCapacity() const { return RowCount * ColumnCount * HeightCount; }
+    // Brings counts outside the editor's range back into it, logging each against the owner as
+    // "<layoutName> RowCount must lie in 1..30, got 0; using 1.".
+    void RepairCounts(const char* layoutName, const Object* owner);
 
     static void Reflect(TypeBuilder<RowColumnHeight>& b);
 };

@@ -1,6 +1,5 @@
 #include "gameplay/processors/spawners/SpawnerDefinition.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -8,18 +7,6 @@
 #include "gameplay/pickables/PickableDefinition.h"
 
 namespace qv {
-namespace {
-
-void RepairCount(int32_t& count, const char* name, const Object* owner) {
-    if (count >= 1 && count <= 30) return;
-    const int32_t repaired = std::clamp(count, 1, 30);
-    Log::Error(std::string("Spawning layout ") + name + " must lie in 1..30, got " + std::to_string(count) +
-                   "; using " + std::to_string(repaired) + ".",
-               owner);
-    count = repaired;
-}
-
-}  // namespace
 
 QV_REGISTER_ASSET(SpawnerDefinition)
 
@@ -48,9 +35,7 @@ void SpawnerDefinition::Validate() {
             this);
         _spawnInterval = kMinSpawnInterval;
     }
-    RepairCount(_spawningLayout.RowCount, "RowCount", this);
-    RepairCount(_spawningLayout.ColumnCount, "ColumnCount", this);
-    RepairCount(_spawningLayout.HeightCount, "HeightCount", this);
+    _spawningLayout.RepairCounts("Spawning layout", this);
 }
 
 }  // namespace qv
