@@ -1,0 +1,15 @@
+#include "gameplay/processors/transformers/PickableDefinitionCountPair.h"
+
+#include "engine/core/Reflection.h"
+#include "gameplay/pickables/PickableDefinition.h"
+
+namespace qv {
+
+QV_REGISTER_STRUCT(PickableDefinitionCountPair)
+
+void PickableDefinitionCountPair::Reflect(TypeBuilder<PickableDefinitionCountPair>& b) {
+    b.Field("PickableDefinition", &PickableDefinitionCountPair::PickableDefinition);
+    b.Field("Count", &PickableDefinitionCountPair::Count);
+}
+
+}  // namespace qv

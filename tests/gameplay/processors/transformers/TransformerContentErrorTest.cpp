@@ -1,0 +1,123 @@
+// Bad building content fails its load with a content error naming the file and the field, so that it
+// never reaches play: rulesets without input or output, counts below 1, more kinds than a collecting
+// zone can ask for, a kind listed twice, a kind without a pool, a definition without a ruleset.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Content.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "tests/support/TempContent.h"
+
+namespace qv::test {
+namespace {
+
+std::string Pair(const std::string& kind, int count) {
+    return R"({ "PickableDefinition": ")" + kind + R"(", "Count": )" + std::to_string(count) + " }";
+}
+
+std::string Batch(const std::string& inputs, const std::string& output) {
+    return R"({ "type": "MultipleConditionRuleset", "Inputs": [ )" + inputs + R"( ], "Output": )" + output +
+           " }";
+}
+
+class TransformerContentError : public ::testing::Test {
+  protected:
+    TransformerContentError() {
+        content.Write("prefabs/Item.prefab.json",
+                      R"({ "root": { "name": "Item", "components": [ { "type": "Pickable" } ] } })");
+        content.Write("kinds/Pool.asset.json",
+                      R"({ "type": "PickablePool", "Behaviour": "prefab:prefabs/Item" })");
+        for (int i = 0; i < 11; ++i)
+            content.Write("kinds/K" + std::to_string(i) + ".asset.json",
+                          R"({ "type": "PickableDefinition", "_pool": "kinds/Pool" })");
+        content.Write("kinds/NoPool.asset.json", R"({ "type": "PickableDefinition" })");
+    }
+    TempContent content;
+    Engine engine;
+};
+
+TEST_F(TransformerContentError, NamesTheFileAndTheField) {
+    struct Case {
+        const char* name;
+        std::string file;  // under rules/
+        std::string text;
+        std::string field;
+        std::string mention;
+    };
+    std::string elevenKinds;
+    for (int i = 0; i < 11; ++i) elevenKinds += (i ? ", " : "") + Pair("kinds/K" + std::to_string(i), 1);
+    const std::string loaf = Pair("kinds/K9", 3);
+    const Case cases[] = {
+        {"a stockpiler ruleset without input", "Mill",
+         R"({ "type": "StockpilerRuleset", "Output": "kinds/K1" })", "Input", "names no PickableDefinition"},
+        {"a stockpiler ruleset without output", "Mill",
+         R"({ "type": "StockpilerRuleset", "Input": "kinds/K0" })", "Output", "names no PickableDefinition"},
+        {"a stockpiler kind without a pool", "Mill",
+         R"({ "type": "StockpilerRuleset", "Input": "kinds/NoPool", "Output": "kinds/K1" })", "Input",
+         "kind 'NoPool' has no _pool"},
+        {"a batch without inputs", "Bakery", Batch("", loaf), "Inputs", "lists no kind"},
+        {"a batch without output", "Bakery",
+         R"({ "type": "MultipleConditionRuleset", "Inputs": [ )" + Pair("kinds/K0", 1) + " ] }",
+         "Output.PickableDefinition", "names no PickableDefinition"},
+        {"an input count of 0", "Bakery", Batch(Pair("kinds/K0", 2) + ", " + Pair("kinds/K1", 0), loaf),
+         "Inputs[1].Count", "must be at least 1, got 0"},
+        {"a negative input count", "Bakery", Batch(Pair("kinds/K0", -2), loaf), "Inputs[0].Count", "got -2"},
+        {"an output count of 0", "Bakery", Batch(Pair("kinds/K0", 1), Pair("kinds/K9", 0)), "Output.Count",
+         "must be at least 1"},
+        {"more than ten input kinds", "Bakery", Batch(elevenKinds, loaf), "Inputs", "lists 11 kinds"},
+        {"a kind listed twice", "Bakery",
+         Batch(Pair("kinds/K0", 1) + ", " + Pair("kinds/K1", 1) + ", " + Pair("kinds/K0", 2), loaf),
+         "Inputs[2].PickableDefinition", "kind 'K0' is listed twice (also Inputs[0])"},
+        {"an input kind without a pool", "Bakery", Batch(Pair("kinds/NoPool", 1), loaf),
+         "Inputs[0].PickableDefinition", "has no _pool"},
+        {"an output kind without a pool", "Bakery", Batch(Pair("kinds/K0", 1), Pair("kinds/NoPool", 3)),
+         "Output.PickableDefinition", "has no _pool"},
+        {"a stockpiler definition without ruleset", "MillDefinition",
+         R"({ "type": "StockpilerDefinition", "_jumpHeight": 1 })", "_ruleset", "names no StockpilerRuleset"},
+        {"a batch definition without ruleset", "BakeryDefinition",
+         R"({ "type": "MultipleConditionDefinition" })", "_ruleset", "names no MultipleConditionRuleset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.Write("rules/" + c.file + ".asset.json", c.text);
+        try {
+            Assets::Load("rules/" + c.file);
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), "rules/" + c.file + ".asset.json");
+            EXPECT_EQ(e.Field(), c.field);
+            EXPECT_NE(e.Problem().find(c.mention), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(Assets::IsLoaded("rules/" + c.file)) << "and nothing is left half-loaded";
+    }
+}
+
+TEST_F(TransformerContentError, ABuildingOnABadRulesetFailsItsSceneAtLoadNotInPlay) {
+    content.Write("rules/Bakery.asset.json",
+                  Batch(Pair("kinds/K0", 2) + ", " + Pair("kinds/K0", 1), Pair("kinds/K1", 1)));
+    content.Write("rules/BakeryDefinition.asset.json",
+                  R"({ "type": "MultipleConditionDefinition", "_ruleset": "rules/Bakery" })");
+    content.Write("scenes/Town.scene.json", R"({ "objects": [
+        { "name": "Bakery", "components": [ { "type": "PickableTransformerMultipleCondition",
+                                              "_multipleConditionDefinition": "rules/BakeryDefinition" } ] } ] })");
+    Content::InstallPreparer();
+    engine.Scenes().SetBuildList({{"Town", "scenes/Town.scene.json", {}}});
+    LogCapture log;
+    engine.Scenes().LoadScene(0);
+    for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    const std::string& message = log.Entries().front().message;
+    for (const char* m : {"rules/Bakery.asset.json", "Inputs[1].PickableDefinition", "listed twice"})
+        EXPECT_NE(message.find(m), std::string::npos) << message;
+    EXPECT_EQ(GameObject::Find("Bakery"), nullptr) << "never in play";
+}
+
+}  // namespace
+}  // namespace qv::test
