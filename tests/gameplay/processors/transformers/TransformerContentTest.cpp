@@ -157,6 +157,7 @@ TEST_F(TransformerContentTest, TheEastQuarterStaysInsideItsGroundWithNoZoneOverl
     Content::Setup();
     engine.Scenes().LoadScene(1);
     engine.Frame(1.f / 60.f);
+    ASSERT_NE(engine.Scenes().GetActiveScene(), nullptr) << "the town failed to load";
     const char* quarter[] = {"Mill", "Bakery", "Grocer", "Unlock Mill", "Upgrade Mill", "Unlock Bakery"};
     std::vector<Footprint> all;
     for (const char* name : quarter) {
