@@ -1,0 +1,68 @@
+// Questions asked of a scene's mesh without an agent: the nearest mesh point, a walk along the surface,
+// the path an agent would take.
+#include <gtest/gtest.h>
+
+#include "engine/nav/NavMesh.h"
+#include "tests/engine/nav/NavFixture.h"
+#include "tests/support/VecAssert.h"
+
+namespace qv {
+namespace {
+
+class QueryTest : public test::NavTest {
+  protected:
+    QueryTest() {
+        Ground();
+        Box("Wall", Vec3(0.f, 1.f, 0.f), Vec3(16.f, 2.f, 1.f));
+    }
+};
+
+TEST_F(QueryTest, SamplePositionFindsTheNearestMeshPointWithinTheDistance) {
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(Vec3(4.f, 1.f, 5.f), hit, 2.f));
+    test::ExpectVecNear(hit.position, Vec3(4.f, 0.f, 5.f));
+    EXPECT_NEAR(hit.distance, 1.f, 1e-4f);
+    ASSERT_TRUE(NavMesh::SamplePosition(Vec3(4.f, 0.f, 0.f), hit, 2.f)) << "inside the wall";
+    EXPECT_NEAR(std::fabs(hit.position.z), 0.9f, 0.11f) << "beside it, a radius off (to a cell)";
+    EXPECT_FALSE(NavMesh::SamplePosition(Vec3(4.f, 0.f, 0.f), hit, 0.3f));
+    EXPECT_FALSE(hit.hit);
+}
+
+TEST_F(QueryTest, RaycastStopsAtTheWallAndRunsFreeElsewhere) {
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::Raycast(Vec3(2.f, 0.f, -5.f), Vec3(2.f, 0.f, 5.f), hit));
+    EXPECT_NEAR(hit.position.z, -0.9f, 0.11f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f) << "facing back along the ray";
+    EXPECT_NEAR(hit.distance, 5.f + hit.position.z, 1e-3f);
+    EXPECT_FALSE(NavMesh::Raycast(Vec3(-5.f, 0.f, -5.f), Vec3(5.f, 0.f, -3.f), hit));
+    test::ExpectVecNear(hit.position, Vec3(5.f, 0.f, -3.f), 1e-3f);
+}
+
+TEST_F(QueryTest, CalculatePathGivesTheCornersAnAgentWouldWalk) {
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0.f, 0.f, -6.f), Vec3(0.f, 0.f, 6.f), path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    ASSERT_GE(path.corners.size(), 3u);
+    test::ExpectVecNear(path.corners.front(), Vec3(0.f, 0.f, -6.f));
+    test::ExpectVecNear(path.corners.back(), Vec3(0.f, 0.f, 6.f));
+    NavMeshAgent* agent = Agent("Walker", Vec3(0.f, 0.f, -6.f));
+    ASSERT_TRUE(agent->SetDestination(Vec3(0.f, 0.f, 6.f)));
+    EXPECT_NEAR(path.Length(), agent->RemainingDistance(), 1e-3f);
+
+    EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0.f, 0.f, -6.f), Vec3(0.f, 0.f, 600.f), path));
+    EXPECT_EQ(path.status, NavPathStatus::Invalid);
+    EXPECT_TRUE(path.corners.empty());
+}
+
+TEST(NavQueryWithoutMesh, EveryQueryAnswersNo) {
+    Engine engine;
+    NavMeshHit hit;
+    NavMeshPath path;
+    EXPECT_FALSE(NavMesh::Exists());
+    EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0.f), hit, 10.f));
+    EXPECT_FALSE(NavMesh::Raycast(Vec3(0.f), Vec3(1.f), hit));
+    EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0.f), Vec3(1.f), path));
+}
+
+}  // namespace
+}  // namespace qv
