@@ -13,6 +13,7 @@ struct AppOptions {
     std::string inputScript;
     std::string screenshot;  // PNG path; with screenshotAt, the frame at that simulated time
     double screenshotAt = 0;
+    bool debugDraw = false;  // navigation meshes, paths and job points over the scene (F3 in a window)
     unsigned long long seed = 1;
     float fixedDt = 1.f / 60.f;
     long frames = -1;  // headless: stop after this many frames (or seconds)

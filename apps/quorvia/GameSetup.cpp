@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Content.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
@@ -46,6 +47,7 @@ void SetUpPublisher(const AppOptions& options) {
 
 void SetUpGame(Engine& engine, const AppOptions& options) {
     Content::SetRoot(contentRoot(options));
+    DebugDraw::SetEnabled(options.debugDraw);
     Content::Setup();
     SetUpPublisher(options);
     if (!options.inputScript.empty()) {

@@ -35,6 +35,8 @@ int parse(int argc, char** argv, qv::app::AppOptions& o) {
     cli.add_option("--screenshot-at", o.screenshotAt, "Simulated time of the screenshot, in seconds")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
+    cli.add_flag("--debug-draw", o.debugDraw,
+                 "Draw navigation meshes, paths and job points over the scene (F3 toggles it in a window)");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
     cli.add_option("--publisher-url", o.publisherUrl,

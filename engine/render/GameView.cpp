@@ -7,9 +7,12 @@
 #include <imgui.h>
 
 #include "engine/core/Content.h"
+#include "engine/core/DebugDraw.h"
+#include "engine/core/DebugDrawList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
+#include "engine/render/DebugRenderer.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneCollector.h"
@@ -27,6 +30,7 @@ GameView::~GameView() {
     _ui.reset();
     _collector.reset();
     _textures.reset();
+    _debug.reset();
     _scene.reset();
     _imgui.reset();
     _window.Close();
@@ -36,6 +40,7 @@ bool GameView::Open(const WindowSettings& settings, std::string* error) {
     if (!_window.Open(settings, error)) return false;
     try {
         _scene = std::make_unique<SceneRenderer>();
+        _debug = std::make_unique<DebugRenderer>();
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         _window.Close();
@@ -61,6 +66,8 @@ bool GameView::PumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
+            DebugDraw::SetEnabled(!DebugDraw::Enabled());
         if (_input.Handle(e, _window, input.Realtime())) continue;
         switch (e.type) {
             case SDL_QUIT:
@@ -117,6 +124,8 @@ void GameView::UpdatePause(Engine& engine) {
 void GameView::Render(Engine& engine) {
     _collector->Collect(engine, *_frame);
     _scene->Draw(*_frame, _window.PixelWidth(), _window.PixelHeight());
+    if (const DebugDrawList* shapes = engine.FindService<DebugDrawList>(); shapes && DebugDraw::Enabled())
+        _debug->Draw(*shapes, _frame->projection * _frame->view);
     _imgui->BeginFrame();
     UiRenderer::Target target;
     target.list = ImGui::GetBackgroundDrawList();

@@ -13,6 +13,7 @@ class Engine;
 namespace qv::render {
 
 class SceneRenderer;
+class DebugRenderer;
 class ImGuiLayer;
 class TextureCache;
 class SceneCollector;
@@ -33,8 +34,8 @@ class GameView {
     void SetContentRoot(const std::string& root);
 
     // Handles the window's events: input goes to the engine's input state, minimise and focus loss
-    // pause the application, closing asks the engine to quit. Sets the engine's screen size to the
-    // window's pixels. False once the window was closed.
+    // pause the application, closing asks the engine to quit, F3 turns debug drawing on and off. Sets the
+    // engine's screen size to the window's pixels. False once the window was closed.
     bool PumpEvents(Engine& engine);
     bool Minimised() const { return _minimised; }
     // Draws the engine's scenes and UI into the back buffer.
@@ -50,6 +51,7 @@ class GameView {
     Window _window;
     SdlInput _input;
     std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<DebugRenderer> _debug;
     std::unique_ptr<ImGuiLayer> _imgui;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<SceneCollector> _collector;
