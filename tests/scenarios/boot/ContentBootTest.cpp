@@ -78,7 +78,7 @@ TEST_F(ContentBoot, FirstRunOpensLevelOneAndQuittingSavesIt) {
         game.Quit();
     }
     const SaveData saved = ReadSave(dir.string());
-    ASSERT_EQ(saved.Saves.Size(), 10u);  // money, gems, level, tools and the town's six unlock records
+    ASSERT_EQ(saved.Saves.Size(), 11u);  // money, gems, level, tools and the town's seven unlock records
     EXPECT_EQ(saved.Saves.Entries()[0].first, kMoneyGuid);
     EXPECT_EQ(*saved.Saves.Find(kMoneyGuid)->AsInt(), 0);
     EXPECT_EQ(*saved.Saves.Find(kLevelGuid)->AsInt(), 1);
