@@ -108,7 +108,7 @@ void NavMeshAgent::PushParameters() {
     p.height = std::max(_height, 0.01f);
     p.maxAcceleration = _acceleration;
     p.maxSpeed = _braking ? 0.f : _speed;
-    p.collisionQueryRange = _avoidance ? p.radius * 8.f : 0.f;
+    p.collisionQueryRange = _avoidance ? p.radius * 6.f : 0.f;
     p.pathOptimizationRange = p.radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (_avoidance && !_approaching) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
