@@ -2,6 +2,8 @@
 // the path an agent would take.
 #include <gtest/gtest.h>
 
+#include "engine/core/DebugDraw.h"
+#include "engine/core/DebugDrawList.h"
 #include "engine/nav/NavMesh.h"
 #include "tests/engine/nav/NavFixture.h"
 #include "tests/support/VecAssert.h"
@@ -52,6 +54,26 @@ TEST_F(QueryTest, CalculatePathGivesTheCornersAnAgentWouldWalk) {
     EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0.f, 0.f, -6.f), Vec3(0.f, 0.f, 600.f), path));
     EXPECT_EQ(path.status, NavPathStatus::Invalid);
     EXPECT_TRUE(path.corners.empty());
+}
+
+TEST_F(QueryTest, WithDebugDrawingOnTheMeshAndEachAgentsPathAreDrawnForTheFrame) {
+    NavMeshAgent* agent = Agent("Walker", Vec3(0.f, 0.f, -6.f));
+    ASSERT_TRUE(agent->SetDestination(Vec3(0.f, 0.f, 6.f)));
+    Frames(1);
+    DebugDrawList& shapes = engine.Service<DebugDrawList>();
+    EXPECT_TRUE(shapes.triangles.empty()) << "nothing while drawing is off";
+    DebugDraw::SetEnabled(true);
+    Frames(1);
+    const size_t triangles = shapes.triangles.size(), lines = shapes.lines.size();
+    EXPECT_GT(triangles, 3u * 16u) << "every polygon, in its detail triangles";
+    EXPECT_GT(lines, 0u);
+    for (const DebugVertex& v : shapes.triangles)
+        EXPECT_NEAR(v.position.y, 0.04f, 0.01f) << "just above the ground";
+    Frames(1);
+    EXPECT_EQ(shapes.triangles.size(), triangles) << "one frame's worth, not piling up";
+    DebugDraw::SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(shapes.triangles.empty());
 }
 
 TEST(NavQueryWithoutMesh, EveryQueryAnswersNo) {

@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Content.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -292,6 +293,32 @@ TEST_F(RenderSmokeTest, MinimiseAndFocusLossPauseAndClosingQuits) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(view.PumpEvents(engine));
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+// A magenta triangle a little in front of the camera, drawn every frame through DebugDraw.
+class DebugMarker final : public Component {
+  public:
+    void OnUpdate() override {
+        const Transform& eye = *Camera::Main()->transform();
+        const Vec3 c = eye.Position() + eye.Forward() * 2.f;
+        DebugDraw::Triangle(c - eye.Right() * 0.5f - eye.Up() * 0.4f,
+                            c + eye.Right() * 0.5f - eye.Up() * 0.4f, c + eye.Up() * 0.5f,
+                            Vec4(1.f, 0.f, 1.f, 0.9f));
+    }
+};
+
+TEST_F(RenderSmokeTest, DebugShapesShowOnlyWhileDebugDrawingIsOnAndF3TurnsItOnAndOff) {
+    GameObject::Create("Marker")->AddComponent<DebugMarker>();
+    const Vec2 centre(640.f, 360.f);
+    auto magenta = [](Rgb c) { return c.r > 150 && c.b > 150 && c.g < 100; };
+    EXPECT_FALSE(magenta(At(Frame(), centre))) << "off by default";
+    PushKey(SDLK_F3, true);
+    PushKey(SDLK_F3, false);
+    EXPECT_TRUE(magenta(At(Frame(), centre)));
+    EXPECT_TRUE(DebugDraw::Enabled());
+    PushKey(SDLK_F3, true);
+    EXPECT_FALSE(magenta(At(Frame(), centre)));
+    EXPECT_FALSE(DebugDraw::Enabled());
 }
 
 }  // namespace
