@@ -155,7 +155,9 @@ void NavScene::ResetCrowd() {
     for (const NavMeshAgent* a : _agents) maxRadius = std::max(maxRadius, a->Radius());
     for (const NavMeshObstacle* o : _obstacles) maxRadius = std::max(maxRadius, o->Radius());
     _crowd.reset(dtAllocCrowd());
-    if (!_crowd->init(_capacity, std::max(maxRadius, 0.1f), _mesh.get())) {
+    // The crowd makes its neighbour grid cells three times this wide: twice the radius makes them as
+    // wide as an agent's neighbour range (six radii), which scans fewest cells.
+    if (!_crowd->init(_capacity, std::max(2.f * maxRadius, 0.1f), _mesh.get())) {
         Log::Error("The crowd of scene '" + _scene->Name() + "' could not start", _surface);
         _crowd.reset();
         return;
