@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -51,8 +52,10 @@ void NavMeshAgent::ReportOffMesh() {
     if (_offMeshReported) return;
     _offMeshReported = true;
     const Vec3 p = PlacementPosition();
-    Log::Error("NavMeshAgent at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                   std::to_string(p.z) + ") is not on the navigation mesh of scene '" +
+    char where[64];
+    std::snprintf(where, sizeof(where), "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
+                  static_cast<double>(p.y), static_cast<double>(p.z));
+    Log::Error(std::string("NavMeshAgent at ") + where + " is not on the navigation mesh of scene '" +
                    gameObject()->GetScene()->Name() + "': it stands still",
                this);
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/DebugDraw.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
