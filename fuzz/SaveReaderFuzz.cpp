@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the save file reader. Anything it accepts must write back to a text that
-// reads to the same record and writes identically again.
+// Feeds arbitrary bytes to the save file reader as a start does (entries that cannot be read are left
+// out). Anything it accepts must write back to a text that reads strictly to the same record and writes
+// identically again.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gameplay/data/SaveData.h"
 #include "gameplay/data/SaveFileReader.h"
@@ -13,8 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     qv::SaveData record;
+    std::vector<std::string> problems;
     try {
-        record = qv::SaveFileReader::Read(text);
+        record = qv::SaveFileReader::Read(text, problems);
     } catch (const qv::SaveFormatError&) {
         return 0;
     }

@@ -29,12 +29,13 @@ struct Fixture {
             std::unique_ptr<qv::Saveable<>> s;
             if (i % 10 == 9) {
                 auto v = std::make_unique<qv::UniqueIntListVariable>();
-                v->RestoreState(qv::SaveState());
-                for (int k = 0; k < 10; ++k) v->AddElement(k * 7 + i);
+                auto initial = std::make_shared<qv::IntList>();
+                for (int k = 0; k < 10; ++k) initial->push_back(k * 7 + i);
+                v->SetInitialValue(std::move(initial));
                 s = std::move(v);
             } else {
                 auto v = std::make_unique<qv::IntVariable>();
-                v->SetRuntimeValue(i * 7919);
+                v->SetInitialValue(i * 7919);
                 s = std::move(v);
             }
             char guid[40];
@@ -45,6 +46,7 @@ struct Fixture {
         }
         manager.SetSaveables(std::move(list));
         manager.OnEnable();
+        manager.RestoreAll();  // no file yet: the initial values
     }
     ~Fixture() { fs::remove_all(dir); }
 

@@ -20,6 +20,7 @@ Store& store() {
     if (s.loadedFrom != path) {
         s.loadedFrom = path;
         s.values = nlohmann::json::object();
+        file::RemoveStaleTemporary(path);  // left by a write cut short
         if (auto text = file::ReadAll(path)) {
             auto parsed = nlohmann::json::parse(*text, nullptr, false);
             if (parsed.is_object()) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 namespace qv {
 namespace {
 
-enum class TypeKind { SaveData, Dictionary, Comparer, Int, IntList };
+enum class TypeKind { SaveData, Dictionary, Comparer, Int, IntList, Unknown };
+
+// Save files are at most five levels deep; anything far deeper is no save file.
+constexpr int kMaxSkipDepth = 32;
 
 struct KnownType {
     const char* id;
@@ -29,7 +33,9 @@ constexpr KnownType kKnownTypes[] = {
 
 class Parser {
   public:
-    explicit Parser(std::string_view text) : _text(text) {}
+    // With problems, an entry that cannot be read is skipped and described there; without, it fails the
+    // whole read.
+    Parser(std::string_view text, std::vector<std::string>* problems) : _text(text), _problems(problems) {}
 
     SaveData ParseFile() {
         SaveData data;
@@ -64,24 +70,103 @@ class Parser {
         int64_t count = 0;
         if (!Peek(']')) {
             do {
-                ParsePair(saves);
+                ParsePair(saves, count);
                 ++count;
             } while (TryConsume(','));
         }
         Expect(']');
-        if (count != length) Fail("\"$rlength\" does not match the number of entries");
+        if (count != length)
+            Soft("\"$rlength\" is " + std::to_string(length) + ", but " + std::to_string(count) +
+                 " entries follow");
         Expect('}');
     }
 
-    void ParsePair(SaveDictionary& saves) {
+    void ParsePair(SaveDictionary& saves, int64_t index) {
+        if (!_problems) return ParsePairStrict(saves);
+        SkipSpace();
+        const size_t start = _pos;
+        const size_t typesBefore = _types.size();
+        _guid.reset();
+        try {
+            ParsePairStrict(saves);
+        } catch (const SaveFormatError& e) {
+            // Skip the entry as plain JSON, keeping the types it defines for the entries after it.
+            _pos = start;
+            _types.resize(typesBefore);
+            SkipValue(0);
+            const std::string which = _guid ? "\"" + *_guid + "\"" : "number " + std::to_string(index);
+            _problems->push_back("the entry " + which + " was left out (" + e.what() + ")");
+        }
+    }
+
+    void ParsePairStrict(SaveDictionary& saves) {
         Expect('{');
         Key("$k");
         std::string guid = String();
+        _guid = guid;
         Comma();
         Key("$v");
         SaveState state = State();
         Expect('}');
-        if (saves.Set(guid, std::move(state))) Fail("the GUID \"" + guid + "\" appears twice");
+        if (saves.Contains(guid)) Fail("the GUID \"" + guid + "\" appears twice");
+        saves.Set(guid, std::move(state));
+    }
+
+    // Any JSON value, without looking inside strings; "$type" definitions are recorded on the way.
+    void SkipValue(int depth) {
+        if (depth > kMaxSkipDepth) Fail("nested too deep");
+        SkipSpace();
+        if (_pos >= _text.size()) Fail("unexpected end of the file");
+        const char c = _text[_pos];
+        if (c == '"') return SkipString();
+        if (c == '{' || c == '[') return SkipContainer(depth);
+        if (TryLiteral("null") || TryLiteral("true") || TryLiteral("false")) return;
+        const size_t start = _pos;
+        while (_pos < _text.size() && std::strchr("-+.eE0123456789", _text[_pos]) && _text[_pos] != '\0')
+            ++_pos;
+        if (_pos == start) Fail("expected a value");
+    }
+
+    // Entries of a node may be unnamed (the integer of a boxed integer node).
+    void SkipContainer(int depth) {
+        const char close = _text[_pos] == '{' ? '}' : ']';
+        ++_pos;
+        if (TryConsume(close)) return;
+        do {
+            if (close == ']' || !Peek('"')) {
+                SkipValue(depth + 1);
+                continue;
+            }
+            const size_t keyStart = _pos;
+            SkipString();
+            const bool typeKey = _text.substr(keyStart, _pos - keyStart) == "\"$type\"";
+            if (!TryConsume(':')) continue;
+            if (typeKey && Peek('"')) {
+                const size_t valueStart = _pos;
+                try {
+                    RecordSkippedType(String());
+                } catch (const SaveFormatError&) {
+                    _pos = valueStart;
+                    SkipString();
+                }
+            } else {
+                SkipValue(depth + 1);
+            }
+        } while (TryConsume(','));
+        Expect(close);
+    }
+
+    void SkipString() {
+        Expect('"');
+        while (_pos < _text.size() && _text[_pos] != '"') _pos += _text[_pos] == '\\' ? 2 : 1;
+        if (_pos >= _text.size()) Fail("unterminated string");
+        ++_pos;
+    }
+
+    void RecordSkippedType(const std::string& entry) {
+        const size_t bar = entry.find('|');
+        if (bar == std::string::npos || entry.compare(0, bar, std::to_string(_types.size())) != 0) return;
+        _types.push_back(KindOf(std::string_view(entry).substr(bar + 1)));
     }
 
     SaveState State() {
@@ -94,6 +179,9 @@ class Parser {
             state = SaveState(Int32());
         } else if (kind == TypeKind::IntList) {
             state = SaveState(IntListBody());
+        } else if (kind == TypeKind::Unknown) {
+            Fail("a state of the type \"" + _unknownType +
+                 "\", which this version of the game does not know");
         } else {
             Fail("a saved state must be a 32-bit integer or a list of them");
         }
@@ -138,17 +226,26 @@ class Parser {
         const std::string number = std::to_string(_types.size());
         if (entry.compare(0, bar, number) != 0) Fail("type numbers must count up from 0");
         const std::string_view id = std::string_view(entry).substr(bar + 1);
-        for (const KnownType& t : kKnownTypes) {
-            if (id == t.id) {
-                _types.push_back(t.kind);
-                return t.kind;
-            }
-        }
-        Fail("unknown type \"" + std::string(id) + "\"");
+        _types.push_back(KindOf(id));
+        if (_types.back() == TypeKind::Unknown) _unknownType = id;
+        return _types.back();
+    }
+
+    static TypeKind KindOf(std::string_view id) {
+        for (const KnownType& t : kKnownTypes)
+            if (id == t.id) return t.kind;
+        return TypeKind::Unknown;
     }
 
     void ExpectType(TypeKind actual, TypeKind expected) {
+        if (actual == TypeKind::Unknown) Fail("unknown type \"" + _unknownType + "\"");
         if (actual != expected) Fail("unexpected type");
+    }
+
+    // A fault that costs no value: fails a strict read, is only described by a lenient one.
+    void Soft(const std::string& what) {
+        if (!_problems) Fail(what);
+        _problems->push_back(what);
     }
 
     int64_t Length() {
@@ -324,12 +421,19 @@ class Parser {
     std::string_view _text;
     size_t _pos = 0;
     std::vector<TypeKind> _types;
+    std::vector<std::string>* _problems;
+    std::optional<std::string> _guid;  // of the entry being read
+    std::string _unknownType;          // the last type identifier that was not known
 };
 
 }  // namespace
 
 SaveData SaveFileReader::Read(std::string_view text) {
-    return Parser(text).ParseFile();
+    return Parser(text, nullptr).ParseFile();
+}
+
+SaveData SaveFileReader::Read(std::string_view text, std::vector<std::string>& problems) {
+    return Parser(text, &problems).ParseFile();
 }
 
 }  // namespace qv

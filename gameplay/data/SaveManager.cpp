@@ -1,9 +1,14 @@
 #include "gameplay/data/SaveManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Application.h"
+#include "engine/core/AssetCache.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "gameplay/data/InvalidCastError.h"
@@ -12,6 +17,14 @@
 #include "gameplay/data/SaveFormatError.h"
 
 namespace qv {
+namespace {
+
+std::string Describe(const DefinitionAsset& asset) {
+    if (!asset.Path().empty()) return asset.Path();
+    return asset.Name().empty() ? std::string("an unnamed saveable") : asset.Name();
+}
+
+}  // namespace
 
 QV_REGISTER_ASSET(SaveManager)
 
@@ -19,47 +32,114 @@ SaveManager::SaveManager() : _saveUpgrader(std::make_unique<SaveUpgrader>()) {}
 
 void SaveManager::OnEnable() {
     _savePath = (std::filesystem::path(Application::PersistentDataPath()) / kFileName).string();
+    if (file::RemoveStaleTemporary(_savePath))
+        Log::Info("Removed " + file::TemporaryPathFor(_savePath) + ", left by a save that was cut short.",
+                  this);
+    CheckDistinctGuids();
+}
+
+void SaveManager::SetSaveables(std::vector<Saveable<>*> saveables) {
+    _saveables = std::move(saveables);
+    CheckDistinctGuids();
+}
+
+void SaveManager::CheckDistinctGuids() const {
+    std::unordered_map<std::string_view, const Saveable<>*> seen;
+    for (const Saveable<>* s : _saveables) {
+        if (!s || s->GetGuid().empty()) continue;
+        const auto [it, added] = seen.emplace(s->GetGuid(), s);
+        if (added || it->second == s) continue;
+        throw ContentError(Path().empty() ? std::string() : AssetCache::AssetFile(Path()),
+                           "asset '" + Name() + "' (SaveManager)", "_saveables",
+                           "'" + Describe(*it->second) + "' and '" + Describe(*s) +
+                               "' have the same GUID \"" + s->GetGuid() +
+                               "\"; they would share one save entry and one would lose its value");
+    }
 }
 
 void SaveManager::RestoreAll() {
     SaveData parsed;
-    const bool haveFile = ReadSaveFile(parsed);
+    std::string bytes;
+    std::vector<std::string> problems;
+    const bool read = ReadSaveFile(parsed, bytes, problems) == FileState::Read;
+    for (const std::string& problem : problems)
+        Log::Error("The save file " + _savePath + ": " + problem + ".", this);
     for (Saveable<>* saveable : _saveables) {
         if (!saveable) {
             Log::Error("SaveManager has an empty entry in its saveables", this);
             continue;
         }
-        RestoreOne(*saveable, haveFile ? parsed.Saves.Find(saveable->GetGuid()) : nullptr);
+        RestoreOne(*saveable, read ? parsed.Saves.Find(saveable->GetGuid()) : nullptr, problems);
     }
-    if (haveFile) _saveUpgrader->CheckAndUpgrade(parsed, SAVE_VERSION);
+    if (read && !problems.empty()) {
+        const std::string aside = file::KeepCopyAside(_savePath, bytes);
+        Log::Error("Some of the save file could not be restored; everything else was. " +
+                       (aside.empty() ? "The file as read could not be copied aside."
+                                      : "The file as read is kept as " + aside + "."),
+                   this);
+    }
+    const int32_t version = read ? parsed.Version : SAVE_VERSION;
+    if (version > SAVE_VERSION)
+        Log::Warning("The save file comes from a newer version of the game (save version " +
+                         std::to_string(version) + "; this one writes " + std::to_string(SAVE_VERSION) +
+                         "): its version number and the entries this version does not know are kept.",
+                     this);
+    if (read) _saveUpgrader->CheckAndUpgrade(parsed, SAVE_VERSION);
+    KeepWhatIsNotRestored(parsed);
+    _saveData.Version = std::max(version, static_cast<int32_t>(SAVE_VERSION));
+    _restored = true;
     RestoreCompleted.Raise();
 }
 
-bool SaveManager::ReadSaveFile(SaveData& parsed) {
-    if (_savePath.empty() || !file::Exists(_savePath)) return false;
+// The record to write: one entry per saveable in list order (captured at each save), then every other
+// entry of the file as it was read, so that values of other versions of the game survive.
+void SaveManager::KeepWhatIsNotRestored(const SaveData& parsed) {
+    _saveData.Saves.Clear();
+    for (const Saveable<>* saveable : _saveables)
+        if (saveable && !saveable->GetGuid().empty()) _saveData.Saves.Set(saveable->GetGuid(), SaveState());
+    for (const auto& [guid, state] : parsed.Saves.Entries())
+        if (!_saveData.Saves.Contains(guid)) _saveData.Saves.Set(guid, state);
+}
+
+SaveManager::FileState SaveManager::ReadSaveFile(SaveData& parsed, std::string& bytes,
+                                                 std::vector<std::string>& problems) {
+    if (_savePath.empty()) return FileState::Missing;
+    if (const char* kind = file::SpecialKind(_savePath)) {
+        Log::Error("The save path " + _savePath + " is " + kind +
+                       ", not a file: it is neither read nor replaced, and the game starts from the initial "
+                       "values.",
+                   this);
+        return FileState::Refused;
+    }
+    if (!file::Exists(_savePath)) return FileState::Missing;
     std::string error;
     try {
-        std::optional<std::string> bytes = file::ReadAll(_savePath, &error);
-        if (!bytes) throw SaveFormatError(error);
-        parsed = SaveFileReader::Read(*bytes);
-        return true;
+        std::optional<std::string> text = file::ReadAll(_savePath, &error);
+        if (!text) throw SaveFormatError(error);
+        bytes = std::move(*text);
+        parsed = SaveFileReader::Read(bytes, problems);
+        return FileState::Read;
     } catch (const SaveFormatError& e) {
         error = e.what();
     }
+    problems.clear();
+    parsed = SaveData();
     const std::string aside = file::KeepAside(_savePath);
     Log::Error("The save file " + _savePath + " could not be read (" + error + "). " +
                    (aside.empty() ? "It could not be moved aside" : "It was kept as " + aside) +
                    "; the game starts from the initial values.",
                this);
-    return false;
+    return FileState::Unreadable;
 }
 
-void SaveManager::RestoreOne(Saveable<>& saveable, const SaveState* saved) {
+void SaveManager::RestoreOne(Saveable<>& saveable, const SaveState* saved,
+                             std::vector<std::string>& problems) {
     if (saved) {
         try {
             saveable.RestoreState(*saved);
             return;
         } catch (const InvalidCastError& e) {
+            problems.push_back(saveable.GetGuid());
             Log::Error(std::string("The saved state of '") + saveable.GetGuid() + "' is of the wrong kind (" +
                            e.what() + "); it takes its initial value.",
                        this);
@@ -76,6 +156,11 @@ void SaveManager::RestoreOne(Saveable<>& saveable, const SaveState* saved) {
 }
 
 bool SaveManager::SaveAll() {
+    if (!_restored) {
+        // Values that were never restored hold nothing of the player's: the file keeps what it has.
+        Log::Info("The save is not written before it has been restored.", this);
+        return false;
+    }
     for (Saveable<>* saveable : _saveables) {
         if (!saveable) continue;
         if (saveable->GetGuid().empty()) {
@@ -84,7 +169,6 @@ bool SaveManager::SaveAll() {
         }
         _saveData.Saves.Set(saveable->GetGuid(), saveable->CaptureState());
     }
-    _saveData.Version = SAVE_VERSION;
     _buffer.clear();
     SaveFileWriter::Write(_saveData, _buffer);
     std::string error;

@@ -15,10 +15,17 @@ namespace qv {
 // Restores every saveable value from "gamedata.json" in the persistent data folder and writes them all
 // back. Asset menu: "QuorviaEngine/Data/SaveManager".
 //
-// The file is written through a temporary file that is flushed and renamed, so a failed write leaves the
-// previous save intact. A file that cannot be read is kept aside under a new name and the values take
-// their initial values; an entry of the wrong kind only resets its own value. RestoreCompleted is raised
-// at the end of every restore.
+// Nothing of the player's file is lost on the way:
+// - a save asked for before the restore has completed writes nothing, so values that were never
+//   restored cannot overwrite the file;
+// - entries of GUIDs this version does not know, and the version number of a file from a newer version,
+//   are written back as they were read;
+// - an entry that cannot be read (or holds the wrong kind for its value) only resets its own value, and a
+//   copy of the file as read is kept aside; a file that cannot be read at all is moved aside and the
+//   values take their initial values;
+// - the file is written through a temporary file that is flushed and renamed, and a save path that is a
+//   directory, a pipe or a device is never read nor replaced.
+// RestoreCompleted is raised at the end of every restore.
 class SaveManager : public DefinitionAsset {
   public:
     static constexpr int SAVE_VERSION = 0;
@@ -26,32 +33,42 @@ class SaveManager : public DefinitionAsset {
 
     SaveManager();
 
-    // Loading the asset: the save path follows the persistent data folder.
+    // Loading the asset: the save path follows the persistent data folder, a temporary file left by an
+    // interrupted save is removed, and two saveables with one GUID fail the load with a ContentError.
     void OnEnable() override;
 
     void RestoreAll();
-    // Returns false (the failure logged) when the file could not be written.
+    // Returns false (the reason logged) when nothing was written: before the first restore, or when the
+    // file could not be written.
     bool SaveAll();
+    bool Restored() const { return _restored; }
 
     const std::string& SavePath() const { return _savePath; }
     const std::vector<Saveable<>*>& Saveables() const { return _saveables; }
-    void SetSaveables(std::vector<Saveable<>*> saveables) { _saveables = std::move(saveables); }
+    // Throws ContentError when two of them share a GUID.
+    void SetSaveables(std::vector<Saveable<>*> saveables);
     // The bytes of the last file written.
     const std::string& LastWritten() const { return _buffer; }
 
     Event<> RestoreCompleted;
 
   private:
+    enum class FileState { Missing, Read, Unreadable, Refused };
+
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<SaveManager>& b) { b.Field("_saveables", &SaveManager::_saveables); }
-    bool ReadSaveFile(SaveData& parsed);
-    void RestoreOne(Saveable<>& saveable, const SaveState* saved);
+    FileState ReadSaveFile(SaveData& parsed, std::string& bytes, std::vector<std::string>& problems);
+    // Adds to problems when the saved state could not be used.
+    void RestoreOne(Saveable<>& saveable, const SaveState* saved, std::vector<std::string>& problems);
+    void KeepWhatIsNotRestored(const SaveData& parsed);
+    void CheckDistinctGuids() const;
 
     std::vector<Saveable<>*> _saveables;
     SaveData _saveData;
     std::unique_ptr<SaveUpgrader> _saveUpgrader;
     std::string _savePath;
     std::string _buffer;
+    bool _restored = false;
 };
 
 }  // namespace qv

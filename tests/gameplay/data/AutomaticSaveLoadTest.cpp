@@ -79,7 +79,35 @@ TEST_F(AutomaticSaveLoadTest, PauseAndQuitWriteTheFileResumeDoesNot) {
     EXPECT_NE(file::ReadAll(manager.SavePath())->find("41"), std::string::npos);
 }
 
+// A quit or a focus loss before the boot scene's first frame (the window closed, a terminate signal, the
+// player switching away during start-up) comes before the restore: the file keeps the player's values.
+TEST_F(AutomaticSaveLoadTest, APauseOrQuitBeforeTheRestoreLeavesTheFile) {
+    manager.RestoreAll();
+    money.SetRuntimeValue(3000);
+    ASSERT_TRUE(manager.SaveAll());
+    const std::string before = *file::ReadAll(manager.SavePath());
+    SaveManager restarted;
+    restarted.SetSaveables({&money});
+    restarted.OnEnable();
+    money.SetRuntimeValue(0);  // as a fresh start holds it before the restore
+    engine.Scenes().AddToBuildList(
+        {"Boot2", "", [&](Scene& s) {
+             auto* c = GameObject::Create("Saver", &s)->AddComponent<AutomaticSaveLoad>();
+             c->SetSaveManager(&restarted);
+         }});
+    engine.Scenes().LoadScene(2);
+    engine.NotifyPause(true);
+    engine.NotifyPause(false);
+    engine.NotifyQuit();
+    EXPECT_EQ(*file::ReadAll(manager.SavePath()), before);
+    engine.Frame(0.02f);
+    EXPECT_EQ(money.RuntimeValue(), 3000);
+    engine.NotifyQuit();
+    EXPECT_EQ(*file::ReadAll(manager.SavePath()), before);
+}
+
 TEST_F(AutomaticSaveLoadTest, WithoutAutomaticSavingTheFileIsReadButNeverWritten) {
+    manager.RestoreAll();
     money.SetRuntimeValue(77);
     ASSERT_TRUE(manager.SaveAll());
     const std::string before = *file::ReadAll(manager.SavePath());

@@ -212,6 +212,13 @@ TEST(SaveFileReader, RejectsEverythingElse) {
     };
     for (const Case& c : cases) {
         EXPECT_THROW(SaveFileReader::Read(c.text), SaveFormatError) << c.what;
+        // The lenient reader refuses the file too, or says what it left out: it never takes it silently.
+        std::vector<std::string> problems;
+        try {
+            SaveFileReader::Read(c.text, problems);
+            EXPECT_FALSE(problems.empty()) << c.what;
+        } catch (const SaveFormatError&) {
+        }
     }
 }
 

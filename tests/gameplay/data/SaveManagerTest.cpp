@@ -1,68 +1,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "gameplay/data/IntVariable.h"
+#include "gameplay/data/SaveFileReader.h"
 #include "gameplay/data/SaveManager.h"
 #include "gameplay/data/UniqueIntListVariable.h"
+#include "tests/gameplay/data/SaveManagerFixture.h"
 
 using namespace qv;
+using namespace qv::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-class SaveManagerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        static int counter = 0;
-        dir = fs::temp_directory_path() /
-              ("qv-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir);
-        Application::SetPersistentDataPath(dir.string());
-        money = Make<IntVariable>("money-guid", "Money");
-        money->SetInitialValue(250);
-        level = Make<IntVariable>("level-guid", "CurrentLevel");
-        tools = Make<UniqueIntListVariable>("tools-guid", "OwnedTools");
-        tools->SetInitialValue(std::make_shared<IntList>(IntList{0}));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    template <class T>
-    T* Make(const std::string& guid, const std::string& name) {
-        auto v = std::make_unique<T>();
-        v->SetGuid(guid);
-        v->SetName(name);
-        T* raw = v.get();
-        owned.push_back(std::move(v));
-        return raw;
-    }
-
-    // A fresh manager, as after a restart of the game.
-    std::unique_ptr<SaveManager> Manager(std::vector<Saveable<>*> saveables) {
-        auto m = std::make_unique<SaveManager>();
-        m->SetSaveables(std::move(saveables));
-        m->OnEnable();
-        m->RestoreCompleted.Subscribe([this] { ++restoreCompleted; });
-        return m;
-    }
-    std::unique_ptr<SaveManager> Manager() { return Manager({money, level, tools}); }
-
-    std::string SavePath() const { return (dir / "gamedata.json").string(); }
-    std::string FileText() const { return file::ReadAll(SavePath()).value_or("<missing>"); }
-    void WriteFile(const std::string& text) const { ASSERT_TRUE(file::WriteAtomic(SavePath(), text)); }
-
-    fs::path dir;
-    std::vector<std::unique_ptr<Saveable<>>> owned;
-    IntVariable* money = nullptr;
-    IntVariable* level = nullptr;
-    UniqueIntListVariable* tools = nullptr;
-    int restoreCompleted = 0;
-};
 
 TEST_F(SaveManagerTest, FirstStartTakesInitialValuesAndWritesNothing) {
     auto m = Manager();
@@ -98,27 +57,32 @@ TEST_F(SaveManagerTest, RestoresInListOrderAndThenRaisesRestoreCompleted) {
     }
 }
 
-// The version entry is written as 0 and never looked at when reading.
-TEST_F(SaveManagerTest, TheVersionOfAFileIsNotExamined) {
-    auto m = Manager();
-    m->RestoreAll();
-    money->SetRuntimeValue(31);
-    ASSERT_TRUE(m->SaveAll());
-    std::string text = FileText();
+// A file from a newer version of the game is read as usual, said to be newer, and written back with its
+// version number; an older or equal one is written as version 0.
+TEST_F(SaveManagerTest, TheVersionOfANewerFileIsKept) {
     const std::string version = "\"Version\": 0,";
-    const size_t at = text.find(version);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, version.size(), "\"Version\": 12,");
-    WriteFile(text);
+    for (int fileVersion : {12, -3}) {
+        SCOPED_TRACE(fileVersion);
+        fs::remove(SavePath());
+        auto m = Manager();
+        m->RestoreAll();
+        money->SetRuntimeValue(31);
+        ASSERT_TRUE(m->SaveAll());
+        const std::string text =
+            Replace(FileText(), version, "\"Version\": " + std::to_string(fileVersion) + ",");
+        WriteFile(text);
 
-    money->SetRuntimeValue(0);
-    LogCapture log;
-    auto restarted = Manager();
-    restarted->RestoreAll();
-    EXPECT_EQ(money->RuntimeValue(), 31);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    ASSERT_TRUE(restarted->SaveAll());
-    EXPECT_NE(FileText().find(version), std::string::npos);
+        money->SetRuntimeValue(0);
+        LogCapture log;
+        auto restarted = Manager();
+        restarted->RestoreAll();
+        EXPECT_EQ(money->RuntimeValue(), 31);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        EXPECT_EQ(log.Contains("newer version", LogLevel::Warning), fileVersion > 0);
+        ASSERT_TRUE(restarted->SaveAll());
+        EXPECT_EQ(FileText(), fileVersion > 0 ? text : Replace(text, "\"Version\": -3,", version));
+        EXPECT_FALSE(fs::exists(SavePath() + ".corrupt-1"));
+    }
 }
 
 TEST_F(SaveManagerTest, WritesTheLayoutOfTwoCountersAndAList) {
@@ -195,27 +159,39 @@ TEST_F(SaveManagerTest, AWrittenFileRestoresTheSameValuesAsNewObjects) {
     EXPECT_NE(tools->RuntimeValue(), savedList);
 }
 
-TEST_F(SaveManagerTest, UnknownGuidsAreDroppedAndNewSaveablesTakeTheirPlace) {
+// Values saved by another version of the game (GUIDs this one does not know) survive a load and a save
+// unchanged, after the known values; a new saveable takes its place in the list order.
+TEST_F(SaveManagerTest, UnknownGuidsSurviveAndNewSaveablesTakeTheirPlace) {
     IntVariable* retired = Make<IntVariable>("retired-guid", "Retired");
-    auto old = Manager({money, retired, tools});
+    UniqueIntListVariable* retiredList = Make<UniqueIntListVariable>("retired-list", "RetiredList");
+    auto old = Manager({money, retired, tools, retiredList});
     old->RestoreAll();
     money->SetRuntimeValue(77);
     retired->SetRuntimeValue(5);
+    retiredList->AddElement(9);
     ASSERT_TRUE(old->SaveAll());
-    ASSERT_NE(FileText().find("retired-guid"), std::string::npos);
 
     level->SetInitialValue(1);
-    auto m = Manager();  // the level is new, the retired value is gone
+    auto m = Manager();  // the level is new, the retired values are unknown
     m->RestoreAll();
     EXPECT_EQ(money->RuntimeValue(), 77);
     EXPECT_EQ(level->RuntimeValue(), 1);
+    money->SetRuntimeValue(78);
     ASSERT_TRUE(m->SaveAll());
-    const std::string text = FileText();
-    EXPECT_EQ(text.find("retired-guid"), std::string::npos);
-    const size_t a = text.find("money-guid"), b = text.find("level-guid"), c = text.find("tools-guid");
-    EXPECT_LT(a, b);
-    EXPECT_LT(b, c);
-    EXPECT_NE(c, std::string::npos);
+    const SaveData saved = SaveFileReader::Read(FileText());
+    std::vector<std::string> order;
+    for (const auto& [guid, state] : saved.Saves.Entries()) order.push_back(guid);
+    EXPECT_EQ(order, (std::vector<std::string>{"money-guid", "level-guid", "tools-guid", "retired-guid",
+                                               "retired-list"}));
+    EXPECT_EQ(*saved.Saves.Find("money-guid")->AsInt(), 78);
+    EXPECT_EQ(*saved.Saves.Find("retired-guid")->AsInt(), 5);
+    EXPECT_EQ(**saved.Saves.Find("retired-list")->AsIntList(), (IntList{9}));
+
+    // And back in the version that knows them.
+    auto again = Manager({money, retired, tools, retiredList});
+    again->RestoreAll();
+    EXPECT_EQ(retired->RuntimeValue(), 5);
+    EXPECT_EQ(*retiredList->RuntimeValue(), (IntList{9}));
 }
 
 TEST_F(SaveManagerTest, AnUnreadableFileIsKeptAsideAndTheGameStartsFromInitialValues) {
@@ -238,39 +214,6 @@ TEST_F(SaveManagerTest, AnUnreadableFileIsKeptAsideAndTheGameStartsFromInitialVa
         EXPECT_EQ(file::ReadAll(SavePath() + ".corrupt-1").value_or("?"), "kept earlier");
         EXPECT_EQ(file::ReadAll(SavePath() + ".corrupt-2").value_or("?"), text);
     }
-}
-
-TEST_F(SaveManagerTest, AnEntryOfTheWrongKindOnlyResetsItsOwnValue) {
-    auto m = Manager();
-    m->RestoreAll();
-    money->SetRuntimeValue(10);
-    level->SetRuntimeValue(4);
-    tools->AddElement(3);
-    ASSERT_TRUE(m->SaveAll());
-    // Swap the kinds: the money entry becomes a list and the tools entry an integer.
-    std::string text = FileText();
-    auto swap = [&](const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, from.size(), to);
-    };
-    swap(R"("$k": "money-guid")", R"("$k": "tmp-guid")");
-    swap(R"("$k": "tools-guid")", R"("$k": "money-guid")");
-    swap(R"("$k": "tmp-guid")", R"("$k": "tools-guid")");
-    WriteFile(text);
-
-    money->SetRuntimeValue(-1);
-    level->SetRuntimeValue(-1);
-    LogCapture log;
-    auto restarted = Manager();
-    restarted->RestoreAll();
-    EXPECT_EQ(money->RuntimeValue(), 250);
-    EXPECT_EQ(*tools->RuntimeValue(), IntList{0});
-    EXPECT_EQ(level->RuntimeValue(), 4);
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
-    EXPECT_TRUE(log.Contains("wrong kind"));
-    EXPECT_EQ(restoreCompleted, 2);
-    EXPECT_TRUE(fs::exists(SavePath()));
 }
 
 TEST_F(SaveManagerTest, AFailedWriteIsLoggedAndKeepsThePreviousFile) {
@@ -297,16 +240,133 @@ TEST_F(SaveManagerTest, AFailedWriteIsLoggedAndKeepsThePreviousFile) {
 TEST_F(SaveManagerTest, AbsentStatesAreWrittenAsNullAndRestoreTheInitialValue) {
     auto m = Manager();
     m->RestoreAll();
-    // A list value that was never restored captures no list.
+    ASSERT_TRUE(m->SaveAll());
     UniqueIntListVariable* fresh = Make<UniqueIntListVariable>("fresh-guid", "Fresh");
     fresh->SetInitialValue(std::make_shared<IntList>(IntList{6}));
+    const std::string nullEntry = R"({
+                "$k": "fresh-guid",
+                "$v": null
+            })";
+    std::string text = FileText();
+    text = Replace(text, "\"$rlength\": 3", "\"$rlength\": 4");
+    text = Replace(text, "            }\n        ]\n    }\n}",
+                   "            },\n" + nullEntry + "\n        ]\n    }\n}");
+    WriteFile(text);
     auto withFresh = Manager({money, fresh});
-    ASSERT_TRUE(withFresh->SaveAll());
-    EXPECT_NE(FileText().find(R"("$k": "fresh-guid",
-                "$v": null)"),
-              std::string::npos);
-    Manager({money, fresh})->RestoreAll();
+    withFresh->RestoreAll();
     EXPECT_EQ(*fresh->RuntimeValue(), IntList{6});
+    // An absent state of a value this version does not know is written back as it was.
+    auto without = Manager({money});
+    without->RestoreAll();
+    ASSERT_TRUE(without->SaveAll());
+    EXPECT_NE(FileText().find(nullEntry), std::string::npos) << FileText();
+}
+
+// Values that were never restored hold nothing of the player's: a save asked for before the restore (a
+// quit or a pause during start-up) leaves the file as it is.
+TEST_F(SaveManagerTest, ASaveBeforeTheRestoreWritesNothing) {
+    auto m = Manager();
+    m->RestoreAll();
+    money->SetRuntimeValue(900);
+    ASSERT_TRUE(m->SaveAll());
+    const std::string before = FileText();
+
+    money->SetRuntimeValue(0);
+    auto restarted = Manager();
+    EXPECT_FALSE(restarted->Restored());
+    EXPECT_FALSE(restarted->SaveAll());
+    EXPECT_EQ(FileText(), before);
+    restarted->RestoreAll();
+    EXPECT_EQ(money->RuntimeValue(), 900);
+    EXPECT_TRUE(restarted->SaveAll());
+
+    fs::remove(SavePath());
+    EXPECT_FALSE(Manager()->SaveAll());
+    EXPECT_FALSE(fs::exists(SavePath()));
+}
+
+// Two saveables with one GUID would share one entry, so that one of them loses its value at every save.
+TEST_F(SaveManagerTest, TwoSaveablesWithOneGuidAreAContentError) {
+    IntVariable* twin = Make<IntVariable>("money-guid", "Gem");
+    auto m = std::make_unique<SaveManager>();
+    try {
+        m->SetSaveables({money, level, twin});
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("'Money' and 'Gem' have the same GUID \"money-guid\""),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(m->SetSaveables({money, level, money}));  // the same value twice shares nothing
+}
+
+// A save path that is no file is never read (a pipe would block the start for ever) nor replaced.
+TEST_F(SaveManagerTest, ASavePathThatIsNoFileIsNeitherReadNorReplaced) {
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& p) { fs::create_directories(p); }},
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a character device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(SavePath());
+        LogCapture log;
+        auto m = Manager();
+        m->RestoreAll();
+        EXPECT_EQ(money->RuntimeValue(), 250);
+        EXPECT_TRUE(log.Contains(SavePath() + " is " + c.kind + ", not a file"));
+        EXPECT_FALSE(m->SaveAll());
+        EXPECT_EQ(file::SpecialKind(SavePath()), std::string(c.kind));
+        EXPECT_FALSE(fs::exists(SavePath() + ".corrupt-1"));
+    }
+}
+
+// A save path that is a symbolic link (to a synced folder, say) stays a link: the file it names is
+// replaced, and is what an unreadable save moves aside.
+TEST_F(SaveManagerTest, ASymbolicLinkToTheSaveIsWrittenThrough) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink(elsewhere / "real.json", SavePath());
+    auto m = Manager();
+    m->RestoreAll();
+    money->SetRuntimeValue(61);
+    ASSERT_TRUE(m->SaveAll());
+    money->SetRuntimeValue(62);
+    ASSERT_TRUE(m->SaveAll());
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(file::ReadAll((elsewhere / "real.json").string()).value_or(""), m->LastWritten());
+    EXPECT_FALSE(fs::exists(elsewhere / "real.json.tmp"));
+    Manager()->RestoreAll();
+    EXPECT_EQ(money->RuntimeValue(), 62);
+
+    WriteFile("broken");  // through the link
+    ASSERT_TRUE(fs::is_symlink(SavePath()));
+    Manager()->RestoreAll();
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(file::ReadAll((elsewhere / "real.json.corrupt-1").string()).value_or(""), "broken");
+}
+
+// A kill between the write of the temporary file and its rename leaves the temporary file; the next start
+// removes it and keeps the save.
+TEST_F(SaveManagerTest, ATemporaryFileLeftByAnInterruptedSaveIsRemovedAtStart) {
+    auto m = Manager();
+    m->RestoreAll();
+    money->SetRuntimeValue(5);
+    ASSERT_TRUE(m->SaveAll());
+    ASSERT_TRUE(file::WriteAtomic(SavePath() + ".part", "{\n    \"$id\": 0,"));
+    fs::rename(SavePath() + ".part", SavePath() + ".tmp");
+    LogCapture log;
+    auto restarted = Manager();
+    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    EXPECT_TRUE(log.Contains("left by a save that was cut short", LogLevel::Info));
+    restarted->RestoreAll();
+    EXPECT_EQ(money->RuntimeValue(), 5);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(FloatingImageTest, ASaveTakenDuringTheFlightDoesNotHoldTheAmount) {
     Application::SetPersistentDataPath(dir.string());
     auto* saveManager = Assets::Create<SaveManager>();
     saveManager->SetSaveables({money});
+    saveManager->RestoreAll();
     money->SetRuntimeValue(10);
 
     imageAnimator->Play(Vec3(500.f, 300.f, 0.f), 5);

@@ -127,6 +127,7 @@ class BootScenario : public ::testing::Test {
     }
 
     void WriteSave(int32_t savedLevel) {
+        manager->RestoreAll();
         level->SetRuntimeValue(savedLevel);
         money->SetRuntimeValue(7);
         tools->SetRuntimeValue(std::make_shared<IntList>(IntList{1}));
