@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -30,6 +32,16 @@ Quat LookRotation(const Vec3& direction, const Vec3& up = kUp);
 float Repeat(float t, float length);
 float DeltaAngle(float from, float to);
 bool Approximately(float a, float b, float tolerance = 1e-5f);
+
+// Money and counts are 32-bit: sums stop at the limits instead of wrapping round to the other sign.
+inline constexpr int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+inline constexpr int32_t SaturatingSub(int32_t a, int32_t b) {
+    const int64_t difference = static_cast<int64_t>(a) - b;
+    return static_cast<int32_t>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace math
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "gameplay/economy/AnimatedResourceEntity.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -48,7 +49,7 @@ void AnimatedResourceEntity::Credit() {
     if (!_inFlight) return;
     _inFlight = false;
     if (IntVariable* value = _intVariable.get())
-        value->SetRuntimeValue(value->RuntimeValue() + _resourceAmount);
+        value->SetRuntimeValue(math::SaturatingAdd(value->RuntimeValue(), _resourceAmount));
 }
 
 }  // namespace qv

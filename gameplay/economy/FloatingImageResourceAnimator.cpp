@@ -1,6 +1,7 @@
 #include "gameplay/economy/FloatingImageResourceAnimator.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -67,7 +68,7 @@ void FloatingImageResourceAnimator::Play(const Vec3& screenSpacePosition, int32_
 }
 
 void FloatingImageResourceAnimator::CreditAtOnce(int32_t resourceAmount) {
-    if (_resource) _resource->SetRuntimeValue(_resource->RuntimeValue() + resourceAmount);
+    if (_resource) _resource->SetRuntimeValue(math::SaturatingAdd(_resource->RuntimeValue(), resourceAmount));
 }
 
 }  // namespace qv

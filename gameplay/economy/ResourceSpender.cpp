@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "gameplay/data/IntVariable.h"
@@ -44,7 +45,7 @@ void ResourceSpender::Spend(PickableDefinition* pickableDefinition, int32_t amou
         Log::Error("ResourceSpender was asked to spend a kind without a Variable.", this);
         return;
     }
-    balance->SetRuntimeValue(balance->RuntimeValue() - amount);
+    balance->SetRuntimeValue(math::SaturatingSub(balance->RuntimeValue(), amount));
     if (amount == 0) return;
     _spawnCount += 1;
     if (_spawnCount <= VISUAL_FEEDBACK_SPAWN_RATE_MAX - _visualFeedbackSpawnRate) return;

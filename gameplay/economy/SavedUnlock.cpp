@@ -1,9 +1,13 @@
 #include "gameplay/economy/SavedUnlock.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "gameplay/data/IntVariable.h"
+#include "gameplay/economy/EditorRange.h"
 #include "gameplay/economy/Unlocker.h"
 
 namespace qv {
@@ -17,21 +21,56 @@ void SavedUnlock::Reflect(TypeBuilder<SavedUnlock>& b) {
     b.Field("_unlocker", &SavedUnlock::_unlocker);
     b.Field("_unlockedObjects", &SavedUnlock::_unlockedObjects);
     b.Field("_onApplied", &SavedUnlock::_onApplied);
+    b.Field("_maxTimesUnlocked", &SavedUnlock::_maxTimesUnlocked);
 }
 
 void SavedUnlock::OnCreate() {
     if (!_timesUnlocked) Log::Error("SavedUnlock has no _timesUnlocked to keep its purchases in.", this);
+    _maxTimesUnlocked = RepairToRange(_maxTimesUnlocked, 1, INT32_MAX, "_maxTimesUnlocked", this);
 }
 
 void SavedUnlock::OnStart() {
-    const int32_t bought = TimesUnlocked();
+    const int32_t bought = ClampSavedCount();
     for (int32_t i = 0; i < bought; ++i) Apply();
-    if (bought > 0 && _unlocker && !_unlocker->WorkMultipleTimes()) _unlocker->gameObject()->SetActive(false);
+    PutAwayWhenSoldOut(bought);
 }
 
 void SavedUnlock::Unlock() {
-    if (_timesUnlocked) _timesUnlocked->SetRuntimeValue(_timesUnlocked->RuntimeValue() + 1);
+    if (_timesUnlocked) {
+        const int32_t before = _timesUnlocked->RuntimeValue();
+        if (before >= MaxTimesUnlocked()) {
+            Log::Error("SavedUnlock was bought again after its last purchase (" + std::to_string(before) +
+                           " of " + std::to_string(MaxTimesUnlocked()) + "); nothing is applied.",
+                       this);
+            return;
+        }
+        _timesUnlocked->SetRuntimeValue(std::max(0, before) + 1);
+    }
     Apply();
+    PutAwayWhenSoldOut(TimesUnlocked());
+}
+
+int32_t SavedUnlock::MaxTimesUnlocked() const {
+    return _unlocker && !_unlocker->WorkMultipleTimes() ? 1 : _maxTimesUnlocked;
+}
+
+// A saved count comes from a file: it may name more purchases than the unlock allows, or fewer than none.
+int32_t SavedUnlock::ClampSavedCount() {
+    if (!_timesUnlocked) return 0;
+    const int32_t saved = _timesUnlocked->RuntimeValue();
+    const int32_t allowed = std::clamp(saved, 0, MaxTimesUnlocked());
+    if (allowed != saved) {
+        Log::Warning("The saved count " + std::to_string(saved) + " of '" + _timesUnlocked->Name() +
+                         "' is outside what its unlock allows (0 to " + std::to_string(MaxTimesUnlocked()) +
+                         "); using " + std::to_string(allowed) + ".",
+                     this);
+        _timesUnlocked->SetRuntimeValue(allowed);
+    }
+    return allowed;
+}
+
+void SavedUnlock::PutAwayWhenSoldOut(int32_t times) {
+    if (_unlocker && times > 0 && times >= MaxTimesUnlocked()) _unlocker->gameObject()->SetActive(false);
 }
 
 void SavedUnlock::Apply() {

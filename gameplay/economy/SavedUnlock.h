@@ -17,7 +17,9 @@ class TypeBuilder;
 // purchase in a saved value and applies its effects: the objects to show and the bound event (an
 // upgrade, say). At the next start the effects are applied again once per saved purchase, and an
 // unlocker that works only once is put away, so the scene comes back as the player left it while the
-// buildings themselves save nothing.
+// buildings themselves save nothing. A repeatable purchase can be made at most _maxTimesUnlocked times
+// (then its unlocker is put away too), which also bounds the work of applying it again at a start; a saved
+// count outside what the unlock allows is clamped, and the clamp logged.
 class SavedUnlock : public Component {
   public:
     const char* TypeName() const override { return "SavedUnlock"; }
@@ -31,6 +33,9 @@ class SavedUnlock : public Component {
     void Apply();
 
     int32_t TimesUnlocked() const;
+    // 1 for an unlocker that works only once, else _maxTimesUnlocked.
+    int32_t MaxTimesUnlocked() const;
+    void SetMaxTimesUnlocked(int32_t times) { _maxTimesUnlocked = times; }
     void SetTimesUnlocked(IntVariable* value) { _timesUnlocked = value; }
     void SetUnlocker(Unlocker* unlocker) { _unlocker = unlocker; }
     void SetUnlockedObjects(std::vector<GameObject*> objects) { _unlockedObjects = std::move(objects); }
@@ -39,6 +44,8 @@ class SavedUnlock : public Component {
   private:
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<SavedUnlock>& b);
+    int32_t ClampSavedCount();
+    void PutAwayWhenSoldOut(int32_t times);
 
     // Saved count of purchases; must be in the save manager's list.
     IntVariable* _timesUnlocked = nullptr;
@@ -46,6 +53,8 @@ class SavedUnlock : public Component {
     Unlocker* _unlocker = nullptr;
     std::vector<GameObject*> _unlockedObjects;
     BoundEvent _onApplied;
+    // How often a repeatable purchase can be made.
+    int32_t _maxTimesUnlocked = 100;
 };
 
 }  // namespace qv

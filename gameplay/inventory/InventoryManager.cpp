@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "gameplay/actors/IInteractor.h"
@@ -102,12 +103,12 @@ bool InventoryManager::TakeRandomInvisiblePickable(Pickable*& pickable) {
 
 void InventoryManager::OnPickableAdded(PickableDefinition* definition) {
     if (IntVariable* counter = definition ? definition->Variable() : nullptr)
-        counter->SetRuntimeValue(counter->RuntimeValue() + 1);
+        counter->SetRuntimeValue(math::SaturatingAdd(counter->RuntimeValue(), 1));
 }
 
 void InventoryManager::OnPickableRemoved(PickableDefinition* definition) {
     if (IntVariable* counter = definition ? definition->Variable() : nullptr)
-        counter->SetRuntimeValue(counter->RuntimeValue() - 1);
+        counter->SetRuntimeValue(math::SaturatingSub(counter->RuntimeValue(), 1));
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "gameplay/processors/sellers/PickableSellerFloatingText.h"
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/Reflection.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/economy/FloatingTextResourceAnimator.h"
@@ -17,7 +18,7 @@ void PickableSellerFloatingText::Sell(SellerFloatingTextDefinition* definition, 
     pickable->ReleaseToPool();
     const int32_t amount = pickable->SellValue();
     if (IntVariable* income = definition ? definition->IncomeResource() : nullptr)
-        income->SetRuntimeValue(income->RuntimeValue() + amount);
+        income->SetRuntimeValue(math::SaturatingAdd(income->RuntimeValue(), amount));
     FloatingTextResourceAnimator* animator =
         definition ? definition->FloatingTextResourceAnimator() : nullptr;
     if (!seller || !animator) return;

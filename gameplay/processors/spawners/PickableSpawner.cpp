@@ -30,7 +30,7 @@ float PickableSpawner::InventoryFeedingInterval() const {
 
 float PickableSpawner::EffectiveInterval() const {
     if (!_definition) return 0.f;
-    return _definition->SpawnInterval() / static_cast<float>(_workSpeedMultiplier + 1);
+    return _definition->SpawnInterval() / (static_cast<float>(_workSpeedMultiplier) + 1.f);
 }
 
 void PickableSpawner::ForgetDead() {

@@ -31,7 +31,9 @@ class PickableSpawner : public Component, public IUpgradable, public IPickablePr
     Transform* StackingPoint() const { return _stackingPoint.get(); }
     // The newest item of the pile, or null when it is empty. Its jump goes on; the receiver moves it.
     Pickable* GetProduct() override;
-    void Upgrade() override { ++_workSpeedMultiplier; }
+    void Upgrade() override {
+        if (_workSpeedMultiplier < INT32_MAX) ++_workSpeedMultiplier;
+    }
 
     int32_t WorkSpeedMultiplier() const { return _workSpeedMultiplier; }
     float CurrentTimer() const { return _currentTimer; }

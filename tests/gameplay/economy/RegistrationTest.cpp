@@ -37,7 +37,7 @@ TEST(EconomyRegistration, EveryTypeIsRegisteredWithItsConfiguredFields) {
          {"_spendablePickables", "_visualFeedbackSpawnRate", "_jumpHeight", "_jumpDuration"}},
         {"SavedUnlock",
          TypeCategory::Component,
-         {"_timesUnlocked", "_unlocker", "_unlockedObjects", "_onApplied"}},
+         {"_timesUnlocked", "_unlocker", "_unlockedObjects", "_onApplied", "_maxTimesUnlocked"}},
         {"SellerFloatingTextDefinition",
          TypeCategory::Asset,
          {"_incomeResource", "_pickablesForSale", "_floatingTextResourceAnimator", "_jumpHeight",

@@ -140,6 +140,22 @@ TEST_F(FloatingImageTest, TheTargetFollowsTheIconsEnabledState) {
     EXPECT_EQ(imageAnimator->ResourceTargetImage(), otherIcon);
 }
 
+// Flying coins credit their amount on arrival, and a balance near the 32-bit limit stops at it.
+TEST_F(FloatingImageTest, ACreditAtTheLimitOfTheBalanceStopsThere) {
+    money->SetRuntimeValue(INT32_MAX - 3);
+    imageAnimator->Play(Vec3(300.f, 200.f, 0.f), 5);
+    imageAnimator->Play(Vec3(310.f, 200.f, 0.f), INT32_MAX);
+    RunFor(2.f);
+    EXPECT_EQ(money->RuntimeValue(), INT32_MAX);
+}
+
+TEST_F(EconomyFixture, WithoutACounterIconACreditAtTheLimitStopsThere) {
+    LogCapture log;
+    money->SetRuntimeValue(INT32_MAX - 1);
+    imageAnimator->Play(Vec3(300.f, 200.f, 0.f), 4);
+    EXPECT_EQ(money->RuntimeValue(), INT32_MAX);
+}
+
 TEST_F(EconomyFixture, WithoutACounterIconTheGainIsCreditedAtOnce) {
     LogCapture log;
     imageAnimator->Play(Vec3(300.f, 200.f, 0.f), 4);

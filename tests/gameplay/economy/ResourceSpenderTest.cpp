@@ -55,6 +55,17 @@ TEST_F(ResourceSpenderTest, ACoinIsShownOnEveryFortyFirstMinusRateStepThatSpends
     }
 }
 
+// A balance that a save left negative, or a refund (a negative amount), stops at the 32-bit limits.
+TEST_F(ResourceSpenderTest, SpendingStopsAtTheLimitsOfTheBalance) {
+    money->SetRuntimeValue(INT32_MIN + 2);
+    spender->Spend(coin, 5, target);
+    EXPECT_EQ(money->RuntimeValue(), INT32_MIN);
+    money->SetRuntimeValue(INT32_MAX - 2);
+    spender->Spend(coin, -5, target);
+    EXPECT_EQ(money->RuntimeValue(), INT32_MAX);
+    RunFor(0.5f);
+}
+
 TEST_F(ResourceSpenderTest, ACoinJumpsFromTheSpenderToTheTargetAndReturnsToItsPool) {
     spender->SetVisualFeedbackSpawnRate(40);
     buyer->transform()->SetPosition(Vec3(3.f, 0.f, 0.f));

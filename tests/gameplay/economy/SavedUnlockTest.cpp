@@ -1,3 +1,6 @@
+#include <string>
+
+#include "engine/core/Log.h"
 #include "gameplay/economy/SavedUnlock.h"
 #include "tests/gameplay/economy/UnlockerFixture.h"
 
@@ -16,9 +19,10 @@ class SavedUnlockTest : public UnlockerFixture {
         upgrades = GameObject::Create("Upgrades")->AddComponent<UnlockCounter>();
     }
     // As a scene load builds it: configured, then woken.
-    SavedUnlock* MakeRecord() {
+    SavedUnlock* MakeRecord(int32_t maxTimes = 100) {
         GameObject* go = GameObject::CreateInactive("Unlock Record");
         auto* record = go->AddComponent<SavedUnlock>();
+        record->SetMaxTimesUnlocked(maxTimes);
         record->SetTimesUnlocked(timesUnlocked);
         record->SetUnlocker(unlocker);
         record->SetUnlockedObjects({building});
@@ -45,17 +49,25 @@ TEST_F(SavedUnlockTest, APurchaseIsCountedAndApplied) {
     EXPECT_EQ(upgrades->count, 1);
 }
 
+// A saved count is clamped to what its unlock allows (once, or up to the cap of a repeatable purchase),
+// with a warning, and only then applied again: a huge count from a file costs no more than the cap.
 TEST_F(SavedUnlockTest, TheNextStartAppliesEverySavedPurchaseAgain) {
     struct Case {
         bool repeatable;
-        int saved;
+        int32_t saved;
+        int32_t applied;  // also the count after the start
         bool buildingShown;
         bool unlockerShown;
     };
     const Case cases[] = {
-        {false, 0, false, true},  // not bought yet
-        {false, 1, true, false},  // bought once: the price tag is gone
-        {true, 3, true, true},    // bought three times: three upgrades, and it sells on
+        {false, 0, 0, false, true},          // not bought yet
+        {false, 1, 1, true, false},          // bought once: the price tag is gone
+        {true, 3, 3, true, true},            // bought three times: three upgrades, and it sells on
+        {true, 10, 10, true, false},         // bought as often as it can be: sold out
+        {false, 2, 1, true, false},          // a once-only purchase counted twice
+        {false, -5, 0, false, true},         // fewer than none
+        {true, INT32_MAX, 10, true, false},  // two billion upgrades would take a minute to apply
+        {true, INT32_MIN, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -64,14 +76,32 @@ TEST_F(SavedUnlockTest, TheNextStartAppliesEverySavedPurchaseAgain) {
         upgrades->count = 0;
         unlocker->SetWorkMultipleTimes(c.repeatable);
         timesUnlocked->RestoreState(SaveState(c.saved));
-        GameObject* record = MakeRecord()->gameObject();
+        LogCapture log;
+        SavedUnlock* record = MakeRecord(10);
         Run(1);
-        EXPECT_EQ(upgrades->count, c.saved);
+        EXPECT_EQ(upgrades->count, c.applied);
         EXPECT_EQ(building->ActiveSelf(), c.buildingShown);
         EXPECT_EQ(zone->ActiveSelf(), c.unlockerShown);
-        EXPECT_EQ(timesUnlocked->RuntimeValue(), c.saved) << "applying again buys nothing";
-        Object::Destroy(record);
+        EXPECT_EQ(timesUnlocked->RuntimeValue(), c.applied) << "applying again buys nothing";
+        EXPECT_EQ(log.Contains("saved count " + std::to_string(c.saved), LogLevel::Warning),
+                  c.saved != c.applied);
+        Object::Destroy(record->gameObject());
     }
+}
+
+// A repeatable purchase sells on until its cap; the last one puts the unlocker away.
+TEST_F(SavedUnlockTest, ARepeatablePurchaseSellsOutAtItsCap) {
+    unlocker->SetWorkMultipleTimes(true);
+    SavedUnlock* record = MakeRecord(2);
+    unlocker->OnUnlocked().Add(record, "SavedUnlock", "Unlock");
+    Run(1);
+    money->SetRuntimeValue(1000);
+    Enter();
+    RunFor(6.f);
+    EXPECT_EQ(timesUnlocked->RuntimeValue(), 2);
+    EXPECT_EQ(upgrades->count, 2);
+    EXPECT_FALSE(zone->ActiveSelf());
+    EXPECT_EQ(money->RuntimeValue(), 1000 - 2 * unlocker->RequiredResource());
 }
 
 }  // namespace

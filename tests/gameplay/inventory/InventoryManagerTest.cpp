@@ -88,6 +88,18 @@ TEST_F(InventoryManagerTest, CountersFollowTheItemsOfTheirKindThroughEitherPart)
     EXPECT_EQ(gemCount->RuntimeValue(), 1);
 }
 
+// A counter at a 32-bit limit stays there instead of wrapping round to the other sign.
+TEST_F(InventoryManagerTest, CountersStopAtTheLimits) {
+    TestActor a = MakeActor(kPile, 10);
+    wheatCount->SetRuntimeValue(INT32_MAX);
+    a.inventory->AddPickable(Item(wheat));
+    EXPECT_EQ(wheatCount->RuntimeValue(), INT32_MAX);
+    wheatCount->SetRuntimeValue(INT32_MIN);
+    Pickable* taken = nullptr;
+    ASSERT_TRUE(a.inventory->TakePickable(wheat, taken));
+    EXPECT_EQ(wheatCount->RuntimeValue(), INT32_MIN);
+}
+
 TEST_F(InventoryManagerTest, CountingPausesWhileTheManagerIsDisabledAndNeverDoubles) {
     TestActor a = MakeActor(kPile, 10);
     wheatCount->SetRuntimeValue(0);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Camera.h"
@@ -77,6 +78,25 @@ TEST_F(SellerTest, ATextSellerPaysEachItemAsItLandsAndShowsTheNumber) {
     EXPECT_EQ(changes, (std::vector<int32_t>{5, 10, 15})) << "three steps of 5";
     EXPECT_EQ(applesBackAtChange, (std::vector<size_t>{1, 2, 3})) << "each paid as it went back to its pool";
     EXPECT_EQ(inventory->Visible().Count(), 0);
+}
+
+// A sale near the 32-bit limit stops at it instead of wrapping round to a negative balance.
+TEST_F(SellerTest, ASaleAtTheLimitOfTheBalanceStopsThere) {
+    for (const char* building : {"prefabs/sellers/MarketStall", "prefabs/sellers/BankCounter"}) {
+        SCOPED_TRACE(building);
+        if (std::string_view(building).ends_with("BankCounter")) SpawnHud();
+        GameObject* b = Building(building);
+        money->SetRuntimeValue(2147483600);
+        changes.clear();
+        Carry({apple, apple, apple, apple, apple, apple, apple, apple, apple, apple, apple});
+        Enter();
+        RunFor(4.f);
+        EXPECT_EQ(money->RuntimeValue(), INT32_MAX);
+        for (int32_t v : changes) EXPECT_GT(v, 0);
+        zone->OnTriggerExit(*body);
+        Object::Destroy(b);
+        RunFor(0.5f);
+    }
 }
 
 TEST_F(SellerTest, KindsAreSoldInTheOrderOfTheList) {
