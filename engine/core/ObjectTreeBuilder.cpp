@@ -18,6 +18,16 @@ const std::initializer_list<std::string_view> kObjectKeys = {
     "id", "name", "active", "transform", "components", "children", "dontDestroyOnLoad", "prefab"};
 const std::initializer_list<std::string_view> kComponentKeys = {"type", "id", "enabled"};
 
+// Content nests a handful of levels; the walk recurses once per level, so a file nested thousands deep
+// would run out of stack instead of failing with a content error.
+constexpr int kMaxObjectDepth = 64;
+
+struct DepthGuard {
+    explicit DepthGuard(int& depth) : depth(++depth) {}
+    ~DepthGuard() { --depth; }
+    int& depth;
+};
+
 }  // namespace
 
 ObjectTreeBuilder::ObjectTreeBuilder(std::string file, AssetCache& cache)
@@ -40,6 +50,10 @@ void ObjectTreeBuilder::Walk(const Json& desc, size_t parent, const std::string&
                              bool allowSurvive) {
     const std::string where =
         parentPath.empty() ? std::string("root object") : "a child of '" + parentPath + "'";
+    const DepthGuard nested(_depth);
+    if (_depth > kMaxObjectDepth)
+        throw ContentError(_tree->file, where, "children",
+                           "objects are nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
     if (!desc.is_object()) throw ContentError(_tree->file, where, "", "an object must be a JSON object");
     std::string name = desc.contains("prefab") ? std::string() : std::string("GameObject");
     if (desc.contains("name")) {

@@ -41,6 +41,7 @@ class ObjectTreeBuilder {
     IdMap _ids;
     ReferenceChecks _checks;
     std::vector<const Json*> _componentDescs;  // beside _tree->components
+    int _depth = 0;  // of the object being walked
 };
 
 }  // namespace qv

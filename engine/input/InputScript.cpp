@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,10 +24,13 @@ class EntryReader {
     }
 
     Vec2 Position(const json& v, const char* action) const {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            Fail(std::string("'") + action + "' needs a screen position [x, y]");
+        if (!v.is_array() || v.size() != 2 || !OnScreenScale(v[0]) || !OnScreenScale(v[1]))
+            Fail(std::string("'") + action + "' needs a screen position [x, y] in pixels");
         return Vec2(v[0].get<float>(), v[1].get<float>());
     }
+
+    // A pixel coordinate: a number that a float holds (far beyond any screen).
+    static bool OnScreenScale(const json& v) { return v.is_number() && std::abs(v.get<double>()) <= 1e9; }
 
     Key KeyOf(const json& v, const char* action) const {
         if (!v.is_string()) Fail(std::string("'") + action + "' needs a key name");
@@ -93,14 +97,33 @@ class EntryReader {
     size_t _index;
 };
 
+// "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ...".
+std::string WithoutLibraryPrefix(std::string_view what) {
+    if (what.starts_with("[json.exception.")) {
+        const size_t end = what.find("] ");
+        if (end != std::string_view::npos) what.remove_prefix(end + 2);
+    }
+    return std::string(what);
+}
+
 }  // namespace
 
 void ParseInputScript(std::string_view text, ScriptedInput& out, std::string_view sourceName) {
     json doc;
+    // The entries of the list read so far, so that an error names the entry it is in.
+    size_t entriesRead = 0;
+    const json::parser_callback_t countEntries = [&](int depth, json::parse_event_t event, json&) {
+        if (depth == 1 && (event == json::parse_event_t::object_end ||
+                           event == json::parse_event_t::array_end || event == json::parse_event_t::value))
+            ++entriesRead;
+        return true;
+    };
     try {
-        doc = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        throw InputScriptError(std::string(sourceName) + ": not valid JSON: " + e.what());
+        doc = json::parse(text.begin(), text.end(), countEntries, true, true);
+    } catch (const json::exception& e) {
+        // Number overflows (1e400) come as out_of_range, not as parse errors.
+        throw InputScriptError(std::string(sourceName) + ": entry " + std::to_string(entriesRead) +
+                               ": not valid JSON: " + WithoutLibraryPrefix(e.what()));
     }
     if (!doc.is_array())
         throw InputScriptError(std::string(sourceName) +
@@ -108,7 +131,14 @@ void ParseInputScript(std::string_view text, ScriptedInput& out, std::string_vie
     // Parse everything first, so that a bad entry leaves `out` as it was.
     ScriptedInput parsed;
     double lastTime = 0;
-    for (size_t i = 0; i < doc.size(); ++i) EntryReader(sourceName, i).Read(doc[i], lastTime, parsed);
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const EntryReader reader(sourceName, i);
+        try {
+            reader.Read(doc[i], lastTime, parsed);
+        } catch (const json::exception& e) {
+            reader.Fail(WithoutLibraryPrefix(e.what()));
+        }
+    }
     out.Append(parsed);
 }
 

@@ -62,9 +62,20 @@ TEST_P(ContentErrors, FailTheLoadWithOneErrorNamingFileObjectAndField) {
 
 const std::string kScene = "scenes/Case.scene.json";
 
+// One root with children nested `levels` deep.
+std::string Nested(int levels) {
+    std::string objects;
+    for (int i = 0; i < levels; ++i) objects += R"({ "name": "N", "children": [ )";
+    for (int i = 0; i < levels; ++i) objects += " ] }";
+    return R"({ "objects": [ )" + objects + " ] }";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Content, ContentErrors,
     ::testing::Values(
+        // Deep enough to overflow the stack of a recursive walk.
+        ErrorCase{
+            "nestedTooDeep", Nested(10000), {kScene, "a child of 'N/N/N", "nested more than 64 levels deep"}},
         ErrorCase{"malformed",
                   "{ // fine\n \"objects\": [ { \"name\": \"A\", } ] }",
                   {kScene, "malformed JSON", "line 2"}},

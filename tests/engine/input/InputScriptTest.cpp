@@ -85,6 +85,13 @@ TEST(InputScriptTest, BadScriptsNameTheEntryAndLeaveTheTargetUnchanged) {
         {R"([{"t": 0, "press": [1, 2], "hold": 1}])", "entry 0: unexpected field 'hold'"},
         {R"([{"t": 0, "text": 12}])", "entry 0: 'text' needs a string"},
         {R"([{"t": 0, "txt": "a"}])", "entry 0: no action"},
+        // Numbers that do not fit, and JSON broken inside a later entry, name the entry too.
+        {R"([{"t": 1e400}])", "entry 0: not valid JSON: number overflow parsing '1e400'"},
+        {R"([{"t": 0, "press": [1, 2]}, {"t": 1, "press": [-1e999, 2]}])", "entry 1: not valid JSON: number"},
+        {R"([{"t": 0, "release": true}, 3, [4, {"t"}]])", "entry 2: not valid JSON: parse error at line 1"},
+        {R"([{"t": 0, "release": true}, {"t": 1, "key": "a", "hold": 1e400}])", "entry 1: not valid JSON"},
+        {R"([{"t": 0, "press": [1e300, 2]}])", "entry 0: 'press' needs a screen position"},
+        {R"([{"t": 0, "drag": [2, -1e39]}])", "entry 0: 'drag' needs a screen position"},
     };
     for (const Case& c : cases) {
         ScriptedInput out;
