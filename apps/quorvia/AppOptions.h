@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Log.h"
+
 namespace qv::app {
 
 // What the command line asked for.
@@ -25,6 +27,7 @@ struct AppOptions {
     std::string publisherPackage;
     std::string gameVersion;
     std::string publisherCa;
+    LogLevel logLevel = LogLevel::Info;
 };
 
 }  // namespace qv::app

@@ -9,6 +9,18 @@
 
 namespace qv::app {
 
+namespace {
+
+// A scene that cannot load leaves nothing to play: the run ends with its content error.
+int Finish(GameSession& session, int code) {
+    session.Quit();
+    if (session.LoadError().empty()) return code;
+    std::fprintf(stderr, "quorvia: %s\n", session.LoadError().c_str());
+    return 1;
+}
+
+}  // namespace
+
 int RunHeadless(const AppOptions& options) {
     GameSession session(options);
     Engine& engine = session.GetEngine();
@@ -17,17 +29,16 @@ int RunHeadless(const AppOptions& options) {
         const double seconds = options.seconds > 0 ? options.seconds : 10.0;
         frames = static_cast<long>(std::ceil(seconds / options.fixedDt - 1e-9));
     }
-    for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(options.fixedDt);
-    session.Quit();
+    for (long i = 0; i < frames && session.KeepRunning(); ++i) engine.Frame(options.fixedDt);
+    const int code = Finish(session, 0);
     std::printf("%s\n", session.Summary().c_str());
-    return 0;
+    return code;
 }
 
 int RunWindowedGame(const AppOptions& options) {
     GameSession session(options);
-    const int code = RunWindowed(session.GetEngine(), options);
-    session.Quit();
-    return code;
+    const int code = session.KeepRunning() ? RunWindowed(session, options) : 0;
+    return Finish(session, code);
 }
 
 }  // namespace qv::app

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "apps/quorvia/GameSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/FrameLimiter.h"
@@ -20,11 +21,13 @@ long ScreenshotFrames(const AppOptions& o) {
 
 // Steps at the fixed delta, so the simulated time is exact, and paces the frames in real time, so that
 // what loads in the background meanwhile is as far along as on a player's screen at that moment.
-int RunScreenshot(Engine& engine, render::GameView& view, const AppOptions& o) {
+int RunScreenshot(GameSession& session, render::GameView& view, const AppOptions& o) {
+    Engine& engine = session.GetEngine();
     const long frames = ScreenshotFrames(o);
     render::FrameLimiter limiter;
     limiter.SetRate(static_cast<int>(std::lround(1.0 / o.fixedDt)));
-    for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    for (long i = 0; i < frames; ++i) {
+        if (!session.KeepRunning()) return 0;
         if (!view.PumpEvents(engine)) return 0;
         limiter.Wait();
         engine.Frame(o.fixedDt);
@@ -50,9 +53,10 @@ int PaceFor(const render::Window& window) {
     return display > 0 ? display : 60;
 }
 
-int RunInteractive(Engine& engine, render::GameView& view) {
+int RunInteractive(GameSession& session, render::GameView& view) {
+    Engine& engine = session.GetEngine();
     render::FrameLimiter limiter;
-    while (!engine.QuitRequested()) {
+    while (session.KeepRunning()) {
         if (!view.PumpEvents(engine)) break;
         if (view.Minimised()) {
             // Nothing to show: wait for the window to come back instead of spinning.
@@ -77,7 +81,7 @@ bool WindowingAvailable() {
     return render::Window::VideoAvailable();
 }
 
-int RunWindowed(Engine& engine, const AppOptions& options) {
+int RunWindowed(GameSession& session, const AppOptions& options) {
     Application::SetHeadless(false);
     render::GameView view;
     render::WindowSettings settings;
@@ -90,7 +94,7 @@ int RunWindowed(Engine& engine, const AppOptions& options) {
     }
     if (!options.contentDir.empty()) view.SetContentRoot(options.contentDir);
     // Closing the window ends the loop; the caller then sends the quit notification (the save).
-    return options.screenshot.empty() ? RunInteractive(engine, view) : RunScreenshot(engine, view, options);
+    return options.screenshot.empty() ? RunInteractive(session, view) : RunScreenshot(session, view, options);
 }
 
 }  // namespace qv::app

@@ -5,7 +5,7 @@ namespace qv::app {
 bool WindowingAvailable() {
     return false;
 }
-int RunWindowed(Engine&, const AppOptions&) {
+int RunWindowed(GameSession&, const AppOptions&) {
     return 2;
 }
 }  // namespace qv::app

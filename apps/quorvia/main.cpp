@@ -2,28 +2,86 @@
 // in a window or headless.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <string>
 
 #include "apps/quorvia/AppOptions.h"
+#include "apps/quorvia/DataFolder.h"
 #include "apps/quorvia/HeadlessRun.h"
+#include "apps/quorvia/QuitSignal.h"
 #include "apps/quorvia/WindowedRun.h"
+#include "engine/core/ContentError.h"
 
 namespace {
 
-int parse(int argc, char** argv, qv::app::AppOptions& o) {
+using qv::app::AppOptions;
+
+// More frames than any run can play through (over 190 days at 60 frames a second).
+constexpr double kMaxFrames = 1e9;
+constexpr double kShortestFrame = 0.0001;
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// A real number in [min, max]: CLI11's own range checks let "nan" through.
+CLI::Validator FiniteIn(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            double v = 0;
+            if (!CLI::detail::lexical_cast(text, v)) return "'" + text + "' is not a number";
+            if (!std::isfinite(v)) return "'" + text + "' is not a finite number";
+            if (v < min || v > max) return text + " is outside " + Number(min) + " to " + Number(max);
+            return {};
+        },
+        "NUMBER in [" + Number(min) + " - " + Number(max) + "]");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string {
+        return text.empty() ? "an empty path names no folder (leave the flag out for the default one)" : "";
+    },
+    "PATH");
+
+// What the flags mean together.
+std::string CheckTogether(const AppOptions& o) {
+    char reason[256] = {};
+    if (o.seconds > 0 && o.seconds / o.fixedDt > kMaxFrames)
+        std::snprintf(reason, sizeof reason,
+                      "--seconds %g: more than %.0f frames of --fixed-dt %g, which no run can play through",
+                      o.seconds, kMaxFrames, o.fixedDt);
+    if (o.screenshotAt / o.fixedDt > kMaxFrames)
+        std::snprintf(
+            reason, sizeof reason,
+            "--screenshot-at %g: more than %.0f frames of --fixed-dt %g, which no run can play through",
+            o.screenshotAt, kMaxFrames, o.fixedDt);
+    if (o.headless && !o.screenshot.empty())
+        return "--screenshot needs the renderer, which --headless leaves out; drop --headless (a screenshot "
+               "needs no display: without one the frame is drawn offscreen)";
+    if (!o.screenshot.empty() && !qv::app::WindowingAvailable())
+        return "--screenshot needs the renderer, which this build of the game does not have";
+    return reason;
+}
+
+int parse(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"quorvia: the town loop and the castle-defense battle"};
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed delta, then exit");
-    cli.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
+    cli.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and log")
+        ->check(kNotEmpty);
     cli.add_option("--content", o.contentDir, "Content folder (default: the installed content)");
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--fixed-dt", o.fixedDt, "Frame delta of headless runs, in seconds")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(FiniteIn(kShortestFrame, 1.0));
     auto* frames =
-        cli.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::PositiveNumber);
+        cli.add_option("--frames", o.frames, "Headless: frames to run")->check(FiniteIn(1.0, kMaxFrames));
     cli.add_option("--seconds", o.seconds, "Headless: simulated seconds to run")
-        ->check(CLI::PositiveNumber)
+        ->check(FiniteIn(kShortestFrame, 1e12))
         ->excludes(frames);
     cli.add_option("--scene", o.scene,
                    "Scene to start in: a build-list name or index, or a file in content/scenes");
@@ -31,9 +89,10 @@ int parse(int argc, char** argv, qv::app::AppOptions& o) {
                  "Stay in --scene instead of going through the boot scene (demos)");
     cli.add_option("--input-script", o.inputScript, "JSON list of timed pointer and key events to replay")
         ->check(CLI::ExistingFile);
-    auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame and exit");
+    auto* shot =
+        cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame and exit (not headless)");
     cli.add_option("--screenshot-at", o.screenshotAt, "Simulated time of the screenshot, in seconds")
-        ->check(CLI::NonNegativeNumber)
+        ->check(FiniteIn(0.0, 1e12))
         ->needs(shot);
     cli.add_flag("--debug-draw", o.debugDraw,
                  "Draw navigation meshes, paths and job points over the scene (F3 toggles it in a window)");
@@ -46,8 +105,24 @@ int parse(int argc, char** argv, qv::app::AppOptions& o) {
     cli.add_option("--publisher-ca", o.publisherCa,
                    "PEM bundle of the authorities to verify the publisher's TLS certificates with")
         ->check(CLI::ExistingFile);
+    cli.add_option_function<std::string>(
+           "--log-level",
+           [&o](const std::string& name) {
+               static const std::map<std::string, qv::LogLevel> kLevels{{"info", qv::LogLevel::Info},
+                                                                        {"warning", qv::LogLevel::Warning},
+                                                                        {"error", qv::LogLevel::Error}};
+               const auto found = kLevels.find(name);
+               if (found == kLevels.end())
+                   throw CLI::ValidationError("--log-level",
+                                              "'" + name + "' is none of info, warning, error");
+               o.logLevel = found->second;
+           },
+           "Least important log entries written (console and log file): info, warning or error")
+        ->type_name("LEVEL");
     try {
         cli.parse(argc, argv);
+        if (const std::string problem = CheckTogether(o); !problem.empty())
+            throw CLI::ValidationError(problem);
     } catch (const CLI::CallForHelp& e) {
         cli.exit(e);
         return 0;
@@ -58,24 +133,40 @@ int parse(int argc, char** argv, qv::app::AppOptions& o) {
     return -1;
 }
 
+int run(AppOptions& options) {
+    if (options.headless || !qv::app::WindowingAvailable()) {
+        if (!options.headless)
+            std::fprintf(stderr, "quorvia: no display available; running headless instead.\n");
+        options.headless = true;
+        return qv::app::RunHeadless(options);
+    }
+    return qv::app::RunWindowedGame(options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    qv::app::AppOptions options;
+    qv::app::QuitSignal::Install();
+    AppOptions options;
+    // A screenshot needs no display: SDL's offscreen driver gives a real GL context.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        for (int i = 1; i < argc; ++i)
+            if (std::string_view(argv[i]).starts_with("--screenshot"))
+                setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (const int code = parse(argc, argv, options); code >= 0) return code;
+    int code = 2;
     try {
-        // A screenshot needs no display: SDL's offscreen driver gives a real GL context.
-        if (!options.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (options.headless || !qv::app::WindowingAvailable()) {
-            if (!options.headless)
-                std::fprintf(stderr, "quorvia: no display available; running headless instead.\n");
-            options.headless = true;
-            return qv::app::RunHeadless(options);
-        }
-        return qv::app::RunWindowedGame(options);
+        code = run(options);
+    } catch (const qv::app::DataFolderError& e) {
+        std::fprintf(stderr, "quorvia: %s\n", e.what());
+        code = 1;
+    } catch (const qv::ContentError& e) {
+        std::fprintf(stderr, "quorvia: %s\n", e.what());
+        code = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvia: %s\n", e.what());
-        return 2;
+        code = 2;
     }
+    qv::app::QuitSignal::EndProcessIfReceived();
+    return code;
 }

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -11,14 +11,21 @@
 namespace qv {
 namespace {
 
+constexpr size_t kFileBytes = 1 << 20;
+constexpr size_t kOlderFiles = 3;
+
 struct LogState {
     std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::sinks::sink> console;
+    std::shared_ptr<spdlog::sinks::sink> file;
     std::vector<LogCapture*> captures;
     LogState() {
-        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         logger = std::make_shared<spdlog::logger>("quorvia", console);
-        logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         logger->set_level(spdlog::level::info);
+        // Entries are rare (never per frame): each reaches the file at once, so a kill loses none.
+        logger->flush_on(spdlog::level::info);
     }
 };
 
@@ -64,13 +71,33 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     }
 }
 
-void Log::SetConsoleLevel(LogLevel minimum) {
+void Log::SetLevel(LogLevel minimum) {
     state().logger->set_level(toSpd(minimum));
 }
 
-void Log::SetFile(const std::string& path) {
-    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
-    state().logger->sinks().push_back(file);
+void Log::SetConsoleLevel(LogLevel minimum) {
+    state().console->set_level(toSpd(minimum));
+}
+
+bool Log::SetFile(const std::string& path, std::string* error) {
+    LogState& s = state();
+    auto& sinks = s.logger->sinks();
+    if (s.file) std::erase(sinks, s.file);
+    s.file.reset();
+    if (path.empty()) return true;
+    try {
+        s.file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kFileBytes, kOlderFiles);
+    } catch (const spdlog::spdlog_ex& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%P] [%l] %v");
+    sinks.push_back(s.file);
+    return true;
+}
+
+void Log::Flush() {
+    state().logger->flush();
 }
 
 LogCapture::LogCapture() {

@@ -22,8 +22,14 @@ class Log {
     static void Warning(std::string_view message, const Object* context = nullptr);
     static void Error(std::string_view message, const Object* context = nullptr);
     static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+    // The least important entries written, to the console and to the file.
+    static void SetLevel(LogLevel minimum);
     static void SetConsoleLevel(LogLevel minimum);
-    static void SetFile(const std::string& path);
+    // Also writes the log to a file that rotates at 1 MiB, keeping three older ones ("name.1.ext"...),
+    // replacing the file set before; an empty path stops writing to a file. False (error set) when the
+    // file cannot be opened.
+    static bool SetFile(const std::string& path, std::string* error = nullptr);
+    static void Flush();
 };
 
 // Collects every entry written while it lives; tests read it.

@@ -50,7 +50,7 @@ void set(const std::string& key, const T& value) {
 }  // namespace
 
 std::string Preferences::FilePath() {
-    return Application::PersistentDataPath() + "/preferences.json";
+    return Application::PersistentDataPath() + "/" + kFileName;
 }
 
 int Preferences::GetInt(const std::string& k, int d) {

@@ -6,6 +6,8 @@ namespace qv {
 // The key-value preferences store: a JSON file in the data folder, written atomically on every change.
 class Preferences {
   public:
+    static constexpr const char* kFileName = "preferences.json";
+
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

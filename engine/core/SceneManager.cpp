@@ -95,7 +95,8 @@ void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperati
         try {
             p.prepared = _preparer->Prepare(*entry);
         } catch (const std::exception& e) {
-            Log::Error("Scene '" + entry->name + "' failed to load: " + e.what());
+            _lastLoadError = "Scene '" + entry->name + "' failed to load: " + e.what();
+            Log::Error(_lastLoadError);
             p.op->_error = e.what();
             p.op->_done = true;
             return;
@@ -123,7 +124,9 @@ void SceneManager::ProcessPending() {
                 p.op->_error = e.what();
             }
             if (!p.prepared) {
-                Log::Error("Scene " + std::to_string(p.buildIndex) + " failed to load: " + p.op->_error);
+                _lastLoadError = "Scene '" + _entries[static_cast<size_t>(p.buildIndex)].name +
+                                 "' failed to load: " + p.op->_error;
+                Log::Error(_lastLoadError);
                 p.op->_done = true;
                 _pending.erase(_pending.begin() + static_cast<long>(i));
                 continue;
@@ -159,7 +162,8 @@ void SceneManager::Activate(Pending& p) {
         }
     } catch (const std::exception& e) {
         p.op->_error = e.what();
-        Log::Error("Scene '" + entry.name + "' failed to activate: " + e.what());
+        _lastLoadError = "Scene '" + entry.name + "' failed to activate: " + e.what();
+        Log::Error(_lastLoadError);
     }
     p.op->_progress = 1.f;
     p.op->_done = true;

@@ -77,6 +77,9 @@ class SceneManager {
 
     Event<Scene*> SceneLoaded;
     Event<Scene*> SceneUnloaded;
+    // The error of the last load that failed on its content ("Scene 'Level1' failed to load: ..."), empty
+    // while none has; runs without a player (headless) stop on it.
+    const std::string& LastLoadError() const { return _lastLoadError; }
 
     // Engine internals.
     void ProcessPending();
@@ -104,6 +107,7 @@ class SceneManager {
     ScenePreparer* _preparer = nullptr;
     bool _waitForPreparation = false;
     int _activating = 0;  // depth of scene activations under way
+    std::string _lastLoadError;
 };
 
 }  // namespace qv
