@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "gameplay/data/IntVariable.h"
@@ -16,6 +18,7 @@
 #include "gameplay/data/SaveManager.h"
 #include "gameplay/data/UniqueIntListVariable.h"
 #include "tests/gameplay/data/SaveManagerFixture.h"
+#include "tests/support/TempContent.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -298,6 +301,27 @@ TEST_F(SaveManagerTest, TwoSaveablesWithOneGuidAreAContentError) {
             << e.what();
     }
     EXPECT_NO_THROW(m->SetSaveables({money, level, money}));  // the same value twice shares nothing
+}
+
+// In content, loading the save manager fails with the content error, naming both assets.
+TEST(SaveManagerContent, TwoSaveablesWithOneGuidFailTheLoad) {
+    TempContent content;
+    content.Write("data/Money.asset.json", R"({ "type": "IntVariable", "_guid": "same" })");
+    content.Write("data/Gem.asset.json", R"({ "type": "IntVariable", "_guid": "same" })");
+    content.Write("data/Level.asset.json", R"({ "type": "IntVariable", "_guid": "other" })");
+    content.Write("data/SaveManager.asset.json", R"({ "type": "SaveManager",
+        "_saveables": [ "asset:data/Money", "asset:data/Level", "asset:data/Gem" ] })");
+    Engine engine;
+    try {
+        Assets::Load("data/SaveManager");
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.File(), "data/SaveManager.asset.json");
+        EXPECT_EQ(e.Field(), "_saveables");
+        EXPECT_NE(e.Problem().find("'data/Money' and 'data/Gem' have the same GUID \"same\""),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 // A save path that is no file is never read (a pipe would block the start for ever) nor replaced.
