@@ -124,7 +124,8 @@ void SceneManager::ProcessPending() {
                 p.op->_error = e.what();
             }
             if (!p.prepared) {
-                _lastLoadError = "Scene '" + _entries[static_cast<size_t>(p.buildIndex)].name +
+                const SceneEntry* entry = Entry(p.buildIndex);
+                _lastLoadError = "Scene '" + (entry ? entry->name : std::to_string(p.buildIndex)) +
                                  "' failed to load: " + p.op->_error;
                 Log::Error(_lastLoadError);
                 p.op->_done = true;
