@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "gameplay/booting/AutoBootSceneLoader.h"
 #include "publisher/api/PublisherSettings.h"
+#include "publisher/taptap/TapTapSettings.h"
 
 namespace qv::app {
 namespace {
@@ -50,6 +51,7 @@ void SetUpGame(Engine& engine, const AppOptions& options) {
     DebugDraw::SetEnabled(options.debugDraw);
     Content::Setup();
     SetUpPublisher(options);
+    TapTapSettings::Load(Application::PersistentDataPath());
     if (!options.inputScript.empty()) {
         auto script = std::make_unique<ScriptedInput>();
         LoadInputScript(options.inputScript, *script);

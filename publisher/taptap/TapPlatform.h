@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/EngineService.h"
+
+namespace qv {
+
+namespace taptap {
+class TapSdk;
+}
+
+// The TapTap platform of the running engine: made on first use from the settings ("platform" in
+// TapTapSettings; the stand-in is the only implementation today), its callbacks run once a frame before
+// the game's updates, and it goes with the engine.
+class TapPlatform final : public EngineService {
+  public:
+    static constexpr const char* kAccountsFile = "taptap-accounts.json";
+
+    static taptap::TapSdk& Sdk();
+    // Puts a platform in place of the running engine's (tests).
+    static void Install(std::unique_ptr<taptap::TapSdk> sdk);
+
+    TapPlatform();
+    ~TapPlatform() override;
+    void OnPhase(FramePhase phase) override;
+
+  private:
+    std::unique_ptr<taptap::TapSdk> _sdk;
+};
+
+}  // namespace qv

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace qv::taptap {
+
+// The anti-addiction service's configuration: the game it counts play time for, and whether its own
+// screens offer switching to another account.
+struct AntiAddictionConfig {
+    std::string gameId;
+    bool showSwitchAccount = true;
+};
+
+}  // namespace qv::taptap

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "publisher/taptap/sdk/TapRegion.h"
+
+namespace qv::taptap {
+
+// The core configuration: who the game is at the platform and which servers it talks to. The client
+// token is a credential: it is never logged or shown.
+struct TapConfig {
+    std::string clientId;
+    std::string clientToken;
+    std::string serverUrl;
+    TapRegion region = TapRegion::MainlandChina;
+};
+
+}  // namespace qv::taptap

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace qv::taptap {
+
+// What the rules say about playing now: allowed (code kPlayAllowed) for how long, or the code of the
+// reason play must stop.
+struct AntiAddictionVerdict {
+    bool allowed = true;
+    int code = 0;
+    double secondsLeft = -1;  // while allowed; -1 without limit
+};
+
+}  // namespace qv::taptap
