@@ -4,19 +4,35 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UIText.h"
 #include "publisher/taptap/TapPlatform.h"
+#include "publisher/taptap/TapTapService.h"
 #include "publisher/taptap/sdk/TapSdk.h"
 
 namespace qv {
 
 QV_REGISTER_COMPONENT(AntiAddictionPause)
+QV_REGISTER_METHOD(AntiAddictionPause, SignInAgain)
 
 void AntiAddictionPause::Reflect(TypeBuilder<AntiAddictionPause>& b) {
-    b.Field("panel", &AntiAddictionPause::panel).Required();
+    b.Field("panel", &AntiAddictionPause::panel);
     b.Field("message", &AntiAddictionPause::message);
+    b.Field("service", &AntiAddictionPause::service);
+}
+
+void AntiAddictionPause::SetService(TapTapService* s) {
+    service.Reset(s);
+}
+
+void AntiAddictionPause::SignInAgain() {
+    if (TapTapService* s = service.get()) {
+        s->Login();
+    } else {
+        Log::Error("AntiAddictionPause has no TapTapService to sign in with", this);
+    }
 }
 
 void AntiAddictionPause::SetMessage(UIText* text) {
@@ -24,7 +40,11 @@ void AntiAddictionPause::SetMessage(UIText* text) {
 }
 
 void AntiAddictionPause::OnCreate() {
-    if (GameObject* p = panel.get()) p->SetActive(false);
+    if (GameObject* p = panel.get()) {
+        p->SetActive(false);
+    } else {
+        Log::Error("AntiAddictionPause has no panel to show while play is stopped", this);
+    }
 }
 
 void AntiAddictionPause::OnUpdate() {

@@ -7,6 +7,7 @@
 namespace qv {
 
 class GameObject;
+class TapTapService;
 class UIText;
 template <class T>
 class TypeBuilder;
@@ -16,6 +17,8 @@ struct TypeAccess;
 // time stands still (time scale 0) and `panel` (an object below this one) shows the service's message
 // in `message`; when the service allows play again the panel goes and time runs at the scale it had.
 // Something else setting the time scale meanwhile changes the scale play resumes at, not the pause.
+// SignInAgain (for a control on the panel) lets the player sign in with another account through
+// `service`.
 class AntiAddictionPause final : public Component {
   public:
     const char* TypeName() const override { return "AntiAddictionPause"; }
@@ -23,6 +26,9 @@ class AntiAddictionPause final : public Component {
     bool Stopped() const { return _stopped; }
     void SetPanel(GameObject* p) { panel.Reset(p); }
     void SetMessage(UIText* text);
+    void SetService(TapTapService* s);
+
+    void SignInAgain();
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -36,6 +42,7 @@ class AntiAddictionPause final : public Component {
 
     Ref<GameObject> panel;
     Ref<UIText> message;
+    Ref<TapTapService> service;
     bool _stopped = false;
     int _code = 0;
     float _resumeScale = 1.f;

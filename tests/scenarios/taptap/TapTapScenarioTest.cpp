@@ -64,24 +64,24 @@ TEST_F(TapTapScenario, AMinorIsStoppedAtNightAndAnAdultPlaysOn) {
     LogCapture log;
     test::Scenario s({.dataDir = dir.String()});
     ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
-    EXPECT_EQ(s.Find("TapTap/Top Bar/Game Bar"), nullptr) << "hidden until a login attempt";
-    EXPECT_EQ(s.Find("TapTap/Play Stopped"), nullptr);
+    EXPECT_EQ(s.Find("Entry Screen/TapTap/Game Bar"), nullptr) << "hidden until a login attempt";
+    EXPECT_EQ(s.Find("Entry Screen/Play Stopped/Panel"), nullptr);
     ASSERT_GT(Walk(s), 1.f) << "the town plays before anyone signs in";
 
-    ASSERT_NO_FATAL_FAILURE(Tap(s, "TapTap/Top Bar/TapTap Sign In"));
-    ASSERT_TRUE(s.RunUntil([&] { return s.Find("TapTap/Play Stopped") != nullptr; }, 2.0))
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Entry Screen/Play Stopped/Panel") != nullptr; }, 2.0))
         << "play was not stopped";
-    const UIText* message = s.Get<UIText>("TapTap/Play Stopped/Message");
+    const UIText* message = s.Get<UIText>("Entry Screen/Play Stopped/Panel/Message");
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->Text(), "未成年人仅可在 8:00 至 22:00 进行游戏，请在允许的时段再来");
-    EXPECT_NE(s.Find("TapTap/Top Bar/Game Bar"), nullptr);
+    EXPECT_NE(s.Find("Entry Screen/TapTap/Game Bar"), nullptr);
     EXPECT_EQ(Time::TimeScale(), 0.f);
     EXPECT_LT(Walk(s), 0.01f) << "the character moved while play was stopped";
     EXPECT_TRUE(log.Contains("code: 200 error Message: 未成年人仅可在", LogLevel::Info));
     EXPECT_TRUE(log.Contains("TapTap 登录成功 profile: ", LogLevel::Info));
 
-    ASSERT_NO_FATAL_FAILURE(Tap(s, "TapTap/Play Stopped/Other Account"));
-    ASSERT_TRUE(s.RunUntil([&] { return s.Find("TapTap/Play Stopped") == nullptr; }, 2.0))
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/Play Stopped/Panel/Other Account"));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Entry Screen/Play Stopped/Panel") == nullptr; }, 2.0))
         << "play did not resume for the adult";
     EXPECT_EQ(Time::TimeScale(), 1.f);
     EXPECT_TRUE(log.Contains("code: 100 error Message: 成年帐号，游戏时长不受限制", LogLevel::Info));
@@ -96,12 +96,12 @@ TEST_F(TapTapScenario, WithoutAClientTokenTheLoginIsRefusedAndTheGamePlaysOn) {
     LogCapture log;
     test::Scenario s({.dataDir = dir.String()});
     ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
-    ASSERT_NO_FATAL_FAILURE(Tap(s, "TapTap/Top Bar/TapTap Sign In"));
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
     s.Step(3);
     EXPECT_TRUE(
         log.Contains("encounter exception:80001 message:no client token is configured", LogLevel::Info));
-    EXPECT_NE(s.Find("TapTap/Top Bar/Game Bar"), nullptr);
-    EXPECT_EQ(s.Find("TapTap/Play Stopped"), nullptr);
+    EXPECT_NE(s.Find("Entry Screen/TapTap/Game Bar"), nullptr);
+    EXPECT_EQ(s.Find("Entry Screen/Play Stopped/Panel"), nullptr);
     EXPECT_GT(Walk(s), 1.f);
 }
 
