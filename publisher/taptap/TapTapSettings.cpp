@@ -101,16 +101,21 @@ TapTapSettings::Values ReadFile(const std::string& path) {
         Log::Error("TapTap settings: cannot read " + path + ": " + error);
         return v;
     }
-    const json doc = json::parse(*text, nullptr, false, /*ignore_comments=*/true);
-    if (!doc.is_object()) {
-        Log::Error("TapTap settings: " + path + " is not a JSON object; it is ignored");
-        return v;
-    }
-    for (const auto& [name, value] : doc.items()) ReadMember(name, value, path, v);
-    return v;
+    return TapTapSettings::Parse(*text, path);
 }
 
 }  // namespace
+
+TapTapSettings::Values TapTapSettings::Parse(std::string_view text, const std::string& source) {
+    Values v;
+    const json doc = json::parse(text, nullptr, false, /*ignore_comments=*/true);
+    if (!doc.is_object()) {
+        Log::Error("TapTap settings: " + source + " is not a JSON object; it is ignored");
+        return v;
+    }
+    for (const auto& [name, value] : doc.items()) ReadMember(name, value, source, v);
+    return v;
+}
 
 void TapTapSettings::Load(const std::string& dataFolder) {
     Values v = ReadFile((std::filesystem::path(dataFolder) / kFileName).string());

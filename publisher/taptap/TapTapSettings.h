@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "publisher/taptap/standin/LocalTime.h"
@@ -44,6 +45,8 @@ class TapTapSettings {
     // Reads the file in `dataFolder` and the environment. What is wrong in the file is reported in the
     // log (naming the member, never a value) and skipped.
     static void Load(const std::string& dataFolder);
+    // The settings of a file's text; `source` names it in the log.
+    static Values Parse(std::string_view text, const std::string& source);
     static const Values& Current();
     static void Set(Values values);
     // Forgets everything loaded (tests).

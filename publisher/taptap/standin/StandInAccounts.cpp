@@ -93,7 +93,12 @@ void StandInAccounts::Load() {
         _accounts = Defaults();
         return;
     }
-    if (!Read(*text)) {
+    bool madeIds = false;
+    auto parsed = Parse(*text, _path, madeIds);
+    if (parsed) {
+        _accounts = std::move(*parsed);
+        if (madeIds) Save();
+    } else {
         const std::string aside = file::KeepAside(_path);
         Log::Error("TapTap stand-in: the accounts file " + _path + " is not valid; kept as " + aside +
                    ", starting again with the default accounts");
@@ -102,25 +107,43 @@ void StandInAccounts::Load() {
     }
 }
 
-bool StandInAccounts::Read(const std::string& text) {
+std::optional<std::vector<StandInAccount>> StandInAccounts::Parse(std::string_view text,
+                                                                  const std::string& source, bool& madeIds) {
     const json doc = json::parse(text, nullptr, false, /*ignore_comments=*/true);
-    if (!doc.is_object() || !doc.contains("accounts") || !doc["accounts"].is_array()) return false;
-    bool madeIds = false;
+    if (!doc.is_object() || !doc.contains("accounts") || !doc["accounts"].is_array()) return std::nullopt;
+    std::vector<StandInAccount> accounts;
     const json& entries = doc["accounts"];
     for (size_t i = 0; i < entries.size(); ++i) {
         StandInAccount account;
         std::string problem = ReadEntry(entries[i], account, madeIds);
-        if (problem.empty() && FindByName(account.name)) problem = "repeats the name '" + account.name + "'";
-        if (problem.empty() && FindById(account.id)) problem = "repeats an id";
+        for (const StandInAccount& other : accounts) {
+            if (!problem.empty()) break;
+            if (SameName(other.name, account.name))
+                problem = "repeats the name '" + account.name + "'";
+            else if (other.id == account.id)
+                problem = "repeats an id";
+        }
         if (!problem.empty()) {
-            Log::Error("TapTap stand-in: account " + std::to_string(i) + " of " + _path + " " + problem +
+            Log::Error("TapTap stand-in: account " + std::to_string(i) + " of " + source + " " + problem +
                        "; it is skipped");
             continue;
         }
-        _accounts.push_back(std::move(account));
+        accounts.push_back(std::move(account));
     }
-    if (madeIds) Save();
-    return true;
+    return accounts;
+}
+
+std::string StandInAccounts::Serialise(const std::vector<StandInAccount>& accounts) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const StandInAccount& a : accounts) {
+        nlohmann::ordered_json e = {{"id", a.id}, {"name", a.name}, {"age_range", AgeRangeName(a.ageRange)}};
+        if (a.playedSeconds > 0) {
+            e["played_day"] = LocalTime{static_cast<double>(a.playedDay) * 86400.0}.DateText();
+            e["played_seconds"] = a.playedSeconds;
+        }
+        entries.push_back(std::move(e));
+    }
+    return nlohmann::ordered_json{{"accounts", entries}}.dump(2) + "\n";
 }
 
 const StandInAccount* StandInAccounts::FindByName(std::string_view name) const {
@@ -140,18 +163,8 @@ void StandInAccounts::Ensure() const {
 }
 
 bool StandInAccounts::Save() const {
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const StandInAccount& a : _accounts) {
-        nlohmann::ordered_json e = {{"id", a.id}, {"name", a.name}, {"age_range", AgeRangeName(a.ageRange)}};
-        if (a.playedSeconds > 0) {
-            e["played_day"] = LocalTime{static_cast<double>(a.playedDay) * 86400.0}.DateText();
-            e["played_seconds"] = a.playedSeconds;
-        }
-        entries.push_back(std::move(e));
-    }
     std::string error;
-    if (file::WriteAtomic(_path, nlohmann::ordered_json{{"accounts", entries}}.dump(2) + "\n", &error))
-        return true;
+    if (file::WriteAtomic(_path, Serialise(_accounts), &error)) return true;
     Log::Error("TapTap stand-in: cannot write the accounts file " + _path + ": " + error);
     return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,14 @@ class StandInAccounts {
 
     static std::vector<StandInAccount> Defaults();
 
+    // The accounts of a file's text; nullopt when it is no accounts file. Bad entries are logged with
+    // `source` and skipped; `madeIds` tells whether an entry without an id got one.
+    static std::optional<std::vector<StandInAccount>> Parse(std::string_view text, const std::string& source,
+                                                            bool& madeIds);
+    static std::string Serialise(const std::vector<StandInAccount>& accounts);
+
   private:
     void Load();
-    bool Read(const std::string& text);
 
     std::string _path;
     std::vector<StandInAccount> _accounts;
