@@ -18,8 +18,6 @@ QV_REGISTER_METHOD(TapTapService, Login)
 
 namespace {
 
-constexpr int kLoginCancelled = 80002;
-
 // Writes every anti-addiction event to the log. The message is appended as it is: braces in it are
 // text, not placeholders.
 class LoggingCallback final : public taptap::AntiAddictionCallback {
@@ -74,7 +72,7 @@ Routine TapTapService::LoginRoutine() {
         Log::Info("TapTap 登录成功 accessToken: " + login->Value().RedactedJson());
     } else if (const taptap::TapFailure& failure = login->Failure(); failure.sdk) {
         Log::Info("encounter exception:" + std::to_string(failure.code) + " message:" + failure.message);
-        if (failure.code == kLoginCancelled) Log::Info("登录取消");
+        if (failure.code == taptap::TapFailure::kLoginCancelled) Log::Info("登录取消");
     }
     if (GameObject* bar = gameBar.get()) bar->SetActive(true);
     const auto profile = TapPlatform::Sdk().FetchProfile();

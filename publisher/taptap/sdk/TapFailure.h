@@ -7,6 +7,8 @@ namespace qv::taptap {
 // cancelled the login); any other failure (the platform could not run the request at all) has only a
 // message.
 struct TapFailure {
+    static constexpr int kLoginCancelled = 80002;
+
     bool sdk = true;
     int code = 0;
     std::string message;

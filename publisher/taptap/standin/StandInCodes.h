@@ -1,14 +1,15 @@
 #pragma once
+#include "publisher/taptap/sdk/TapFailure.h"
 
 // The stand-in platform's codes. SDK failures (TapFailure, TapException) use the 8xxxx range; the
 // anti-addiction service's events, sent through the registered callback, use three digits.
 namespace qv::taptap::StandInCodes {
 
 // Login and profile failures.
-constexpr int kNotReady = 80001;        // core or login module not set up, or no client id / client token
-constexpr int kLoginCancelled = 80002;  // the player cancelled (or closed) the sign-in dialog
-constexpr int kLoginBusy = 80003;       // a sign-in is already open
-constexpr int kNotSignedIn = 80004;     // profile fetch with nobody signed in
+constexpr int kNotReady = 80001;  // core or login module not set up, or no client id / client token
+constexpr int kLoginCancelled = TapFailure::kLoginCancelled;  // the player cancelled or closed the dialog
+constexpr int kLoginBusy = 80003;                             // a sign-in is already open
+constexpr int kNotSignedIn = 80004;                           // profile fetch with nobody signed in
 constexpr int kUnknownAccount = 80005;  // a scripted sign-in names no account of the accounts file
 
 // Anti-addiction quick start failures.
