@@ -1,0 +1,7 @@
+#include "gameplay/data/database/GatheringToolDefinitionLookup.h"
+
+namespace qv {
+
+QV_REGISTER_ASSET(GatheringToolDefinitionLookup)
+
+}  // namespace qv
