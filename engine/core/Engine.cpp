@@ -162,7 +162,11 @@ void Engine::QueueDestroy(Object* o) {
 }
 
 void Engine::FlushDestroyed() {
-    // Destroying may queue more (OnDestroy destroying others): run until nothing is left.
+    // Destroying may queue more (OnDestroy destroying others): run until nothing is left. A destroy
+    // asked for from inside the flush (outside a frame) only queues, so that the snapshot being walked
+    // is never swapped under the walk.
+    if (_flushing) return;
+    _flushing = true;
     while (!_destroyQueue.empty()) {
         _destroySnapshot.swap(_destroyQueue);
         for (ObjectId id : _destroySnapshot) {
@@ -170,6 +174,7 @@ void Engine::FlushDestroyed() {
         }
         _destroySnapshot.clear();
     }
+    _flushing = false;
 }
 
 void Engine::RunServices(FramePhase phase) {

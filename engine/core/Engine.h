@@ -88,6 +88,7 @@ class Engine {
     std::vector<std::unique_ptr<EngineService>> _services;
     std::unordered_map<std::type_index, size_t> _serviceIndex;
     bool _inFrame = false;
+    bool _flushing = false;
     bool _quitRequested = false;
     bool _paused = false;
 };

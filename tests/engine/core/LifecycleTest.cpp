@@ -190,3 +190,36 @@ TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesTheObject) {
 }
 
 }  // namespace
+
+// Destroys other objects from its OnDestroy, as a source does with the items it threw out.
+class TakesOthersAlong : public Component {
+  public:
+    std::vector<GameObject*> others;
+    void OnDestroy() override {
+        for (GameObject* o : others) Object::Destroy(o);
+    }
+};
+
+TEST_F(LifecycleTest, OnDestroyMayDestroyOthersOutsideAFrameToo) {
+    for (bool inFrame : {false, true}) {
+        SCOPED_TRACE(inFrame ? "in a frame" : "outside a frame");
+        GameObject* owner = GameObject::Create("owner");
+        auto* c = owner->AddComponent<TakesOthersAlong>();
+        std::vector<Ref<GameObject>> others;
+        for (const char* name : {"x", "y", "z"}) {
+            c->others.push_back(GameObject::Create(name));
+            others.emplace_back(c->others.back());
+        }
+        GameObject* bystander = GameObject::Create("bystander");
+        if (inFrame) {
+            auto* hook = bystander->AddComponent<Hook>();
+            hook->onUpdate = [owner] { Object::Destroy(owner); };
+            engine.Frame(0.02f);
+        } else {
+            Object::Destroy(owner);
+        }
+        for (const Ref<GameObject>& o : others) EXPECT_FALSE(o);
+        EXPECT_NE(ObjectTable::Get(bystander->Id()), nullptr);
+        Object::Destroy(bystander);
+    }
+}
