@@ -24,6 +24,7 @@ void Animator::Reflect(TypeBuilder<Animator>& b) {
     b.Field("_maxLeanDegrees", &Animator::_maxLeanDegrees);
     b.Field("_swingDegrees", &Animator::_swingDegrees);
     b.Field("_swingsPerSecond", &Animator::_swingsPerSecond);
+    b.Field("_workSwings", &Animator::_workSwings);
     b.Field("_attackSeconds", &Animator::_attackSeconds);
     b.Field("_deathSeconds", &Animator::_deathSeconds);
 }
@@ -155,6 +156,7 @@ void Animator::OnLateUpdate() {
     _pose.maxLeanDegrees = _maxLeanDegrees;
     _pose.swingDegrees = _swingDegrees;
     _pose.swingsPerSecond = _swingsPerSecond;
+    _pose.workSwings = &_workSwings;
     _pose.attackSeconds = _attackSeconds;
     _pose.deathSeconds = _deathSeconds;
     _driver.Evaluate(*this, _pose, Time::DeltaTime());

@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimatorParameter.h"
 #include "engine/anim/PoseDriver.h"
+#include "engine/anim/WorkSwing.h"
 #include "engine/core/Component.h"
 
 namespace qv {
@@ -73,6 +74,8 @@ class Animator final : public Component {
     void SetDeadParameter(std::string name);
     void SetAttackParameter(std::string name);
     void SetFullSpeed(float speed);
+    // The swing of each work animation (by the value of the int interaction parameter).
+    void SetWorkSwings(std::vector<WorkSwing> swings) { _workSwings = std::move(swings); }
 
     void OnCreate() override;
     void OnLateUpdate() override;
@@ -97,6 +100,7 @@ class Animator final : public Component {
     float _maxLeanDegrees = 10.f;
     float _swingDegrees = 70.f;
     float _swingsPerSecond = 1.5f;
+    std::vector<WorkSwing> _workSwings;
     float _attackSeconds = 0.4f;
     float _deathSeconds = 0.5f;
 

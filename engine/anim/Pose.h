@@ -8,11 +8,14 @@ namespace qv {
 struct Pose {
     Vec3 bodyOffset{0.f};    // local offset of the body (walking bob)
     float leanDegrees = 0;   // forward lean about the local x axis
-    float swingDegrees = 0;  // arm or tool swing (work, attack)
-    float deathBlend = 0;    // 0 standing, 1 lying on the back
+    float swingDegrees = 0;  // arm or tool swing (work, attack), about swingAxis
+    Vec3 swingAxis{1.f, 0.f, 0.f};
+    float deathBlend = 0;  // 0 standing, 1 lying on the back
 
     // The body's local rotation: lean forward, or fall backwards as the death blend grows.
     Quat BodyRotation() const { return math::FromEuler(Vec3(leanDegrees - 90.f * deathBlend, 0.f, 0.f)); }
+    // The swinging parts' turn, in their own space.
+    Quat SwingRotation() const;
 };
 
 }  // namespace qv

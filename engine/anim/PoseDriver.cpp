@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/Animator.h"
 
 namespace qv {
@@ -29,11 +32,23 @@ float FloatOr(const Animator::ParameterValue* v, float fallback) {
     return v && v->type == T::Float ? v->f : fallback;
 }
 
+// The swing of the selected work animation: its own entry, else the default about x.
+WorkSwing SwingFor(const Animator::ParameterValue* interaction, const PoseDriver::Settings& s) {
+    if (interaction && interaction->type == T::Int && s.workSwings)
+        for (const WorkSwing& w : *s.workSwings)
+            if (w.id == interaction->i) return w;
+    return WorkSwing{0, s.swingDegrees, Vec3(1.f, 0.f, 0.f)};
+}
+
 float MoveToward(float value, float target, float step) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
 
 }  // namespace
+
+Quat Pose::SwingRotation() const {
+    return glm::angleAxis(glm::radians(swingDegrees), swingAxis);
+}
 
 void PoseDriver::Evaluate(Animator& animator, const Settings& s, float deltaTime) {
     const float dt = std::max(0.f, deltaTime);
@@ -50,10 +65,12 @@ void PoseDriver::Evaluate(Animator& animator, const Settings& s, float deltaTime
     _pose.leanDegrees = s.maxLeanDegrees * walk * alive;
 
     float swing = 0.f;
-    if (IsOn(animator.Find(s.interactionHash))) {
+    const Animator::ParameterValue* interaction = animator.Find(s.interactionHash);
+    const WorkSwing work = SwingFor(interaction, s);
+    if (IsOn(interaction)) {
         const float rate = s.swingsPerSecond * FloatOr(animator.Find(s.interactionSpeedHash), 1.f);
         _swingPhase = std::fmod(_swingPhase + dt * std::max(rate, 0.f), 1.f);
-        swing = s.swingDegrees * 0.5f * (1.f - std::cos(2.f * kPi * _swingPhase));
+        swing = work.degrees * 0.5f * (1.f - std::cos(2.f * kPi * _swingPhase));
     } else {
         _swingPhase = 0.f;
     }
@@ -69,7 +86,11 @@ void PoseDriver::Evaluate(Animator& animator, const Settings& s, float deltaTime
             attack = s.swingDegrees * std::sin(kPi * u);
         }
     }
-    _pose.swingDegrees = std::max(swing, attack) * alive;
+    // The wider of the two shows; a work swing may turn the other way (negative degrees).
+    const bool attacking = std::fabs(attack) > std::fabs(swing);
+    _pose.swingDegrees = (attacking ? attack : swing) * alive;
+    const float axisLength = glm::length(work.axis);
+    _pose.swingAxis = attacking || axisLength < 1e-6f ? Vec3(1.f, 0.f, 0.f) : work.axis / axisLength;
 }
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/anim/Pose.h"
+#include "engine/anim/WorkSwing.h"
 
 namespace qv {
 
@@ -21,7 +23,9 @@ class PoseDriver {
         float bobHeight = 0.08f;
         float stepsPerSecond = 4.f;  // at full speed
         float maxLeanDegrees = 10.f;
-        float swingDegrees = 70.f;
+        float swingDegrees = 70.f;  // also the attack swing, about x
+        // Work swings by interaction id; an id without an entry swings swingDegrees about x.
+        const std::vector<WorkSwing>* workSwings = nullptr;
         float swingsPerSecond = 1.5f;
         float attackSeconds = 0.4f;
         float deathSeconds = 0.5f;

@@ -77,7 +77,14 @@ void SceneCollector::Visit(const GameObject& object, RenderFrame& frame, PoseSta
         pose.animator = animator;
         pose.body = world * glm::translate(Mat4(1.f), p.bodyOffset) * glm::mat4_cast(p.BodyRotation()) *
                     glm::inverse(world);
-        pose.swing = glm::mat4_cast(math::FromEuler(Vec3(p.swingDegrees, 0.f, 0.f)));
+        pose.swing = glm::mat4_cast(p.SwingRotation());
+        pose.swinging = false;
+    }
+    // The outermost swinging part turns with everything it holds, about its own origin.
+    if (pose.animator && !pose.swinging && IsSwingingPart(object.Name())) {
+        const Mat4 world = t.LocalToWorldMatrix();
+        pose.swingAbout = world * pose.swing * glm::inverse(world);
+        pose.swinging = true;
     }
 #endif
     for (const auto& component : object.Components()) {
@@ -87,7 +94,7 @@ void SceneCollector::Visit(const GameObject& object, RenderFrame& frame, PoseSta
         item.shape = ToMeshShape(renderer->Shape());
         item.model = t.LocalToWorldMatrix();
         if (pose.animator) {
-            if (IsSwingingPart(object.Name())) item.model = item.model * pose.swing;
+            if (pose.swinging) item.model = pose.swingAbout * item.model;
             item.model = pose.body * item.model;
         }
         item.color = renderer->Color();

@@ -16,7 +16,8 @@ struct RenderFrame;
 // main camera's view and projection (the same ones its world <-> screen conversion uses), the main
 // light, and the flat upward-facing planes and slabs that shadows fall on. An animator's pose moves the
 // meshes below it: its bob and lean (or fall) turn the whole model about the animator's origin, and its
-// swing turns the parts named "Arm...", "Hand..." or "Tool..." about their own origin.
+// swing turns the parts named "Arm...", "Hand..." or "Tool..." about their own origin, together with
+// everything below them (a tool in a hand swings with the arm).
 class SceneCollector {
   public:
     explicit SceneCollector(TextureCache& textures) : _textures(textures) {}
@@ -25,8 +26,10 @@ class SceneCollector {
   private:
     struct PoseState {
         const Component* animator = nullptr;
-        Mat4 body{1.f};   // world transform of the posed body relative to the unposed one
-        Mat4 swing{1.f};  // rotation applied to swinging parts, about their own origin
+        Mat4 body{1.f};         // world transform of the posed body relative to the unposed one
+        Mat4 swing{1.f};        // rotation applied to swinging parts, in their own space
+        Mat4 swingAbout{1.f};   // the outermost swinging part's turn, in world space
+        bool swinging = false;  // below (or at) a swinging part
     };
     void Visit(const GameObject& object, RenderFrame& frame, PoseState pose);
     void AddReceiver(const Mat4& model, bool isPlane, RenderFrame& frame);

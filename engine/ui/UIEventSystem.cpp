@@ -1,12 +1,19 @@
 #include "engine/ui/UIEventSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UISelectable.h"
@@ -45,6 +52,22 @@ UISelectable* SelectableFor(UIElement* element) {
             return nullptr;
     }
     return nullptr;
+}
+
+// Whether the ray crosses the element's rectangle (in front of its origin), and how far along it.
+bool HitAlong(const UIElement& e, const Ray& ray, float& distance) {
+    const Mat4 toWorld = RectTransform::ElementToWorld(*e.transform());
+    if (std::fabs(glm::determinant(toWorld)) < 1e-12f) return false;  // shrunk away
+    const Mat4 toLocal = glm::inverse(toWorld);
+    const Vec3 origin(toLocal * Vec4(ray.origin, 1.f));
+    const Vec3 direction(toLocal * Vec4(ray.direction, 0.f));
+    if (std::fabs(direction.z) < 1e-9f) return false;  // along the plane
+    const float t = -origin.z / direction.z;
+    if (t < 0.f) return false;
+    const Vec3 local = origin + t * direction;
+    if (!e.LocalRect().Contains(Vec2(local))) return false;
+    distance = glm::length(Vec3(toWorld * Vec4(local, 1.f)) - ray.origin);
+    return true;
 }
 
 }  // namespace
@@ -134,7 +157,36 @@ UIElement* UIEventSystem::RaycastAt(Vec2 screen) const {
         };
         Walk(*canvas->transform(), Inherited{}, visit);
     }
-    return const_cast<UIElement*>(top);
+    if (top) return const_cast<UIElement*>(top);
+    return RaycastWorld(screen);
+}
+
+// Screen canvases cover the view, so world canvases are only reached where none is hit: along the main
+// camera's ray through the pointer, the nearest canvas wins, and on it the element drawn last.
+UIElement* UIEventSystem::RaycastWorld(Vec2 screen) const {
+    const Camera* camera = Camera::Main();
+    if (!camera) return nullptr;
+    const Ray ray = camera->ScreenPointToRay(screen);
+    const UIElement* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const Canvas* canvas : _canvases) {
+        if (canvas->IsNested() || canvas->Mode() != RenderMode::WorldSpace) continue;
+        const UIElement* top = nullptr;
+        float topDistance = 0.f;
+        auto visit = [&](const UIElement& e, const Inherited& in) {
+            float distance = 0.f;
+            if (in.blocksRaycasts && e.RaycastTarget() && HitAlong(e, ray, distance)) {
+                top = &e;
+                topDistance = distance;
+            }
+        };
+        Walk(*canvas->transform(), Inherited{}, visit);
+        if (top && topDistance < nearestDistance) {
+            nearest = top;
+            nearestDistance = topDistance;
+        }
+    }
+    return const_cast<UIElement*>(nearest);
 }
 
 bool UIEventSystem::IsPointerOverUI() const {

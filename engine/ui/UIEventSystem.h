@@ -15,10 +15,11 @@ class UIInputField;
 class UISelectable;
 class WorldText;
 
-// Routes the primary pointer and the keyboard to the screen UI, right after input is read: a press
-// goes to the topmost control under the pointer (canvases by sort order, then hierarchy order), a
-// release over the same button clicks it, sliders follow drags, and the focused input field takes
-// typed text and editing keys. Also the renderer's view of the UI: draw order and world texts.
+// Routes the primary pointer and the keyboard to the UI, right after input is read: a press goes to the
+// topmost control under the pointer (screen canvases by sort order, then hierarchy order; where no
+// screen control is hit, the nearest world canvas along the main camera's ray), a release over the same
+// button clicks it, sliders follow drags, and the focused input field takes typed text and editing
+// keys. Also the renderer's view of the UI: draw order and world texts.
 class UIEventSystem final : public EngineService {
   public:
     // Captures up to 64 bytes stay inside the callable: drawing allocates nothing.
@@ -33,10 +34,12 @@ class UIEventSystem final : public EngineService {
 
     void OnPhase(FramePhase phase) override;
 
-    // Whether the pointer is over a raycast target of a screen canvas now.
+    // Whether the pointer is over a raycast target now.
     bool IsPointerOverUI() const;
     // The topmost raycast target at a screen position, or null.
     UIElement* RaycastAt(Vec2 screen) const;
+    // The raycast target of a world canvas at a screen position, seen through the main camera, or null.
+    UIElement* RaycastWorld(Vec2 screen) const;
     UISelectable* Pressed() const;
     UIInputField* Focused() const;
     // Moves the focus (null: none); the field losing it raises EndEdit.

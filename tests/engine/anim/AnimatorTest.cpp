@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "tests/support/VecAssert.h"
 
 using namespace qv;
 using Type = AnimatorParameterType;
@@ -135,6 +136,30 @@ TEST_F(AnimatorTest, WorkSwingsWhileSelectedAndStopsAtMinusOne) {
     animator->SetInteger("Work", 1);
     Frames(10);
     EXPECT_NEAR(animator->CurrentPose().swingDegrees, fast, 1e-3f);
+}
+
+TEST_F(AnimatorTest, EachWorkAnimationIdSwingsItsOwnWay) {
+    animator->SetWorkSwings({{2, -50.f, {0.f, 2.f, 0.f}}, {3, 90.f, {0.f, 0.f, 1.f}}});
+    animator->SetFloat("WorkSpeed", 2.f);
+    const struct {
+        int id;
+        float widest;  // signed
+        Vec3 axis;
+    } cases[] = {{2, -50.f, {0.f, 1.f, 0.f}}, {3, 90.f, {0.f, 0.f, 1.f}}, {7, 70.f, {1.f, 0.f, 0.f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        animator->SetInteger("Work", -1);
+        Frames(1);
+        animator->SetInteger("Work", c.id);
+        float widest = 0.f;
+        for (int i = 0; i < 30; ++i) {  // 0.6 s: nearly two swings at three a second
+            Frames(1);
+            const float d = animator->CurrentPose().swingDegrees;
+            if (std::fabs(d) > std::fabs(widest)) widest = d;
+            if (d != 0.f) test::ExpectVecNear(animator->CurrentPose().swingAxis, c.axis);
+        }
+        EXPECT_NEAR(widest, c.widest, 0.5f);
+    }
 }
 
 TEST_F(AnimatorTest, DeathLaysTheBodyDownAndStillsIt) {

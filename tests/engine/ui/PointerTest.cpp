@@ -1,5 +1,6 @@
 #include "tests/engine/ui/UiFixture.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIButton.h"
@@ -169,3 +170,52 @@ TEST_F(PointerTest, AClickHandlerMayDestroyItsButton) {
 }
 
 }  // namespace
+
+// Signs in the world take the pointer through the main camera: the nearest sign along the ray, and
+// only where no screen control is hit.
+TEST_F(PointerTest, WorldCanvasButtonsAreClickedThroughTheMainCamera) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->transform()->SetPosition(Vec3(0.f, 2.f, -10.f));
+    const Camera* camera = cameraObject->AddComponent<Camera>();
+    auto sign = [&](const char* name, const Vec3& at, Counter& counter) {
+        Canvas* c = MakeCanvas(name);
+        c->SetRenderMode(RenderMode::WorldSpace);
+        c->SetReferenceSize({300, 200});
+        c->SetWorldScale(0.01f);
+        c->transform()->SetPosition(at);
+        c->transform()->SetEulerAngles(Vec3(0.f, 20.f, 0.f));   // a little turned: still hit exactly
+        MakeButton("Buy", counter, Vec2(0.f), c->transform());  // 2 x 1 units
+        return c;
+    };
+    Counter nearSign, farSign, screen;
+    Canvas* nearCanvas = sign("Near", Vec3(0.f, 2.f, 0.f), nearSign);
+    sign("Far", Vec3(1.f, 2.f, 5.f), farSign);
+    auto pixel = [&](const Vec3& world) { return Vec2(camera->WorldToScreenPoint(world)); };
+    const Vec3 right = nearCanvas->transform()->Right();
+    const struct {
+        const char* name;
+        Vec3 at;
+        int nearClicks, farClicks;
+    } cases[] = {
+        {"the near sign's centre", Vec3(0.f, 2.f, 0.f), 1, 0},
+        {"just inside its edge", Vec3(0.f, 2.f, 0.f) + 0.95f * right, 1, 0},
+        {"past its edge, on the far sign behind", Vec3(0.f, 2.f, 0.f) + 1.1f * right, 0, 1},
+        {"above both", Vec3(0.f, 3.2f, 0.f), 0, 0},
+    };
+    for (const auto& c : cases) {
+        nearSign.clicks = farSign.clicks = 0;
+        Click(pixel(c.at));
+        EXPECT_EQ(nearSign.clicks, c.nearClicks) << c.name;
+        EXPECT_EQ(farSign.clicks, c.farClicks) << c.name;
+    }
+    // A screen button over the sign takes the click; a hidden sign takes none.
+    UIButton* over = MakeButton("Screen", screen, pixel(Vec3(0.f, 2.f, 0.f)) - Vec2(640.f, 360.f));
+    nearSign.clicks = 0;
+    Click(pixel(Vec3(0.f, 2.f, 0.f)));
+    EXPECT_EQ(screen.clicks, 1);
+    EXPECT_EQ(nearSign.clicks, 0);
+    Object::Destroy(over->gameObject());
+    nearCanvas->gameObject()->SetActive(false);
+    Click(pixel(Vec3(0.f, 2.f, 0.f)));
+    EXPECT_EQ(nearSign.clicks + farSign.clicks, 0);
+}

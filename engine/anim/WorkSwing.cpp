@@ -1,0 +1,15 @@
+#include "engine/anim/WorkSwing.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace qv {
+
+void WorkSwing::Reflect(TypeBuilder<WorkSwing>& b) {
+    b.Field("id", &WorkSwing::id);
+    b.Field("degrees", &WorkSwing::degrees);
+    b.Field("axis", &WorkSwing::axis);
+}
+
+}  // namespace qv
+
+QV_REGISTER_STRUCT(qv::WorkSwing)
