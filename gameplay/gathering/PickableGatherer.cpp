@@ -29,6 +29,18 @@ void PickableGatherer::Reflect(TypeBuilder<PickableGatherer>& b) {
     b.Field("_humanoidAnimationManager", &PickableGatherer::_humanoidAnimationManager);
 }
 
+void PickableGatherer::SetInventoryManager(InventoryManager* inventory) {
+    _inventoryManager.Reset(inventory);
+}
+
+void PickableGatherer::SetPlayerHand(Transform* hand) {
+    _playerHand.Reset(hand);
+}
+
+void PickableGatherer::SetAnimationManager(HumanoidAnimationManager* manager) {
+    _humanoidAnimationManager.Reset(manager);
+}
+
 void PickableGatherer::OnCreate() {
     _gatherableSources.reserve(kExpectedSources);
     if (!_gatheringToolDefinitionLookup)

@@ -38,10 +38,11 @@ class PickableGatherer : public Component {
     // A source threw items out: they go into the inventory after the delay.
     void GatherableSource_GatheredPickableInstantiated(GatherableSource& source);
 
+    // Configuration, for tests and tools; set before the gatherer is created.
     void SetLookup(GatheringToolDefinitionLookup* lookup) { _gatheringToolDefinitionLookup = lookup; }
-    void SetInventoryManager(InventoryManager* inventory) { _inventoryManager.Reset(inventory); }
-    void SetPlayerHand(Transform* hand) { _playerHand.Reset(hand); }
-    void SetAnimationManager(HumanoidAnimationManager* manager) { _humanoidAnimationManager.Reset(manager); }
+    void SetInventoryManager(InventoryManager* inventory);
+    void SetPlayerHand(Transform* hand);
+    void SetAnimationManager(HumanoidAnimationManager* manager);
 
     void OnCreate() override;
     void OnDisable() override;
