@@ -98,9 +98,19 @@ void GameObject::PropagateActivation(bool active) {
         if (_routineCount > 0) Engine::Instance().Routines().StopAllOnObject(Id());
         for (size_t i = 0; i < _components.size(); ++i) _components[i]->DoDisable();
     }
-    // Children follow unless they are inactive themselves; copy, since handlers may re-parent.
-    std::vector<Transform*> children = _transform->Children();
-    for (Transform* child : children) {
+    // Children follow unless they are inactive themselves. They are walked over a snapshot, since
+    // handlers may re-parent; the snapshots of nested calls share one stack, so that showing and hiding
+    // objects with children allocates nothing once the stack has grown.
+    thread_local std::vector<Transform*> snapshots;
+    const size_t start = snapshots.size();
+    snapshots.insert(snapshots.end(), _transform->Children().begin(), _transform->Children().end());
+    const size_t end = snapshots.size();
+    struct Pop {
+        size_t to;
+        ~Pop() { snapshots.resize(to); }
+    } pop{start};
+    for (size_t i = start; i < end; ++i) {
+        Transform* child = snapshots[i];
         GameObject* go = child->gameObject();
         if (child->Parent() != _transform || !go->_activeSelf) continue;
         go->PropagateActivation(active && _activeInHierarchy);

@@ -29,6 +29,10 @@ void PickableGatherer::Reflect(TypeBuilder<PickableGatherer>& b) {
     b.Field("_humanoidAnimationManager", &PickableGatherer::_humanoidAnimationManager);
 }
 
+GatheringTool* PickableGatherer::ActiveGatheringTool() const {
+    return _activeGatheringTool.get();
+}
+
 void PickableGatherer::SetInventoryManager(InventoryManager* inventory) {
     _inventoryManager.Reset(inventory);
 }

@@ -29,7 +29,8 @@ class PickableGatherer : public Component {
 
     static constexpr float kCollectDelay = 0.7f;
 
-    GatheringTool* ActiveGatheringTool() const { return _activeGatheringTool.get(); }
+    // The tool in the hand, or null.
+    GatheringTool* ActiveGatheringTool() const;
     int PendingCount() const { return static_cast<int>(_gatherableSources.size()); }
 
     // Puts the best owned tool for the source in the hand: the highest Tier among the owned tools that
