@@ -1,5 +1,8 @@
 // The gatherer and its tool: which owned tool goes in the hand, the hit rate with the surplus carried
 // over, moving and leaving, and the delayed collection of what the sources throw out.
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/gameplay/gathering/GatheringFixture.h"
 
@@ -220,6 +223,22 @@ TEST_F(PickableGathererTest, NothingIsLostOrDoubledWhenSourceOrCarrierGoesDuring
             EXPECT_EQ(item->transform()->Parent(), nullptr) << "not carried";
         }
     }
+}
+
+TEST_F(PickableGathererTest, AToolWithoutTemplateIsLoggedAndNeverHeld) {
+    GatherableDefinition& tree = Kind("tree", {{100, 1}});
+    GatheringToolDefinition& broken = Tool("BrokenAxe", 5, {&tree}, 10, 1.f, false);
+    LogCapture log;
+    broken.OnEnable();
+    EXPECT_TRUE(std::any_of(log.Entries().begin(), log.Entries().end(), [](const LogEntry& e) {
+        return e.level == LogLevel::Error && e.context == "BrokenAxe";
+    }));
+    Own({0});
+    GathererRig r = Gatherer();
+    r.gatherer->OnTriggerEnter(ColliderOf(Source(tree)));
+    Frames(3);
+    EXPECT_EQ(r.gatherer->ActiveGatheringTool(), nullptr);
+    EXPECT_EQ(r.Work(), -1);
 }
 
 }  // namespace
