@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace qv {
 

@@ -17,6 +17,14 @@ void InteractablePopup::Reflect(TypeBuilder<InteractablePopup>& b) {
     b.Field("_lookAtConstraint", &InteractablePopup::_lookAtConstraint);
 }
 
+Canvas* InteractablePopup::GetCanvas() const {
+    return _canvas.get();
+}
+
+LookAtConstraint* InteractablePopup::GetLookAtConstraint() const {
+    return _lookAtConstraint.get();
+}
+
 void InteractablePopup::Configure(Canvas* canvas, LookAtConstraint* lookAtConstraint) {
     _canvas.Reset(canvas);
     _lookAtConstraint.Reset(lookAtConstraint);

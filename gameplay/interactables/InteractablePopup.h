@@ -18,8 +18,8 @@ class InteractablePopup : public Component {
 
     static constexpr float kShowDuration = 0.5f;
 
-    Canvas* GetCanvas() const { return _canvas.get(); }
-    LookAtConstraint* GetLookAtConstraint() const { return _lookAtConstraint.get(); }
+    Canvas* GetCanvas() const;
+    LookAtConstraint* GetLookAtConstraint() const;
     void Configure(Canvas* canvas, LookAtConstraint* lookAtConstraint);
 
     void OnCreate() override;

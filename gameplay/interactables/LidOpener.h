@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace qv {
 
