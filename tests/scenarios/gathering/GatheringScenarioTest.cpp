@@ -13,10 +13,12 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "gameplay/actors/QuorviaMover.h"
+#include "gameplay/data/UniqueIntListVariable.h"
 #include "gameplay/data/database/GatheringToolDefinitionLookup.h"
 #include "gameplay/gathering/GatherableSource.h"
 #include "gameplay/gathering/GatheringTool.h"
@@ -26,6 +28,7 @@
 #include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
+#include "gameplay/pools/PickablePool.h"
 #include "tests/scenarios/Scenario.h"
 
 namespace qv {
@@ -202,6 +205,31 @@ TEST_F(GatheringScenario, BuyTheAxeChopATreeSellTheLogsAndTheAxeStaysBought) {
         EXPECT_EQ(ToolInHand(s)->GatheringToolDefinition()->Name(), "Axe");
         EXPECT_EQ(Money(s), money);
     }
+}
+
+TEST_F(GatheringScenario, ASceneChangeWhileThrownLogsWaitLosesNothingAndBreaksNothing) {
+    test::Scenario s({.dataDir = dataDir});
+    ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+    Assets::Load<UniqueIntListVariable>("assets/data/OwnedTools")->AddElement(1);  // the axe
+    ASSERT_NO_FATAL_FAILURE(WalkTo(
+        s, {{-10.4f, -4.f}, {-22.f, -4.f}, {-27.75f, -4.f}, {-27.75f, 0.f}, {-26.5f, 0.f}, kBesideTree1}));
+    auto* tree = s.Get<GatherableSource>("Tree 1");
+    ASSERT_TRUE(s.RunUntil([&] { return !tree->InstantiatedPickables().empty(); }, 5.0));
+    const Ref<Pickable> thrown(tree->InstantiatedPickables().front().get());
+    LogCapture log;
+    Engine::Instance().Scenes().LoadScene(kTownIndex);  // before the 0.7 s are over
+    s.Step(2);
+    EXPECT_FALSE(thrown) << "it went with its scene";
+    ASSERT_NE(s.Find("Player"), nullptr);
+    s.RunFor(1.5);
+    EXPECT_EQ(Carried(s, "Log"), 0) << "nothing reached the new player";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    // The pool starts over in the new scene.
+    auto* logs = Assets::Load<PickableDefinition>("assets/pickables/Log");
+    Pickable* fresh = logs->Pool()->TakeFromPool();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->gameObject()->ActiveSelf());
+    fresh->ReleaseToPool();
 }
 
 }  // namespace
