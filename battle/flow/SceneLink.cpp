@@ -1,0 +1,29 @@
+#include "battle/flow/SceneLink.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MethodRegistry.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UIButton.h"
+
+namespace qv {
+
+QV_REGISTER_COMPONENT(SceneLink)
+QV_REGISTER_METHOD(SceneLink, Load)
+
+void SceneLink::Reflect(TypeBuilder<SceneLink>& b) {
+    b.Field("_scene", &SceneLink::_scene).Required();
+}
+
+void SceneLink::OnCreate() {
+    if (UIButton* button = GetComponent<UIButton>()) button->OnClick.Subscribe<&SceneLink::Load>(this);
+}
+
+void SceneLink::Load() {
+    Time::SetTimeScale(1.f);
+    Engine::Instance().Scenes().LoadScene(_scene);
+}
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace qv {
+
+// On a button: loads the scene named _scene when clicked, running at time scale 1 there (a link between
+// the town, the battle's start screen and the battle).
+class SceneLink : public Component {
+  public:
+    const char* TypeName() const override { return "SceneLink"; }
+    void Load();
+    void OnCreate() override;
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<SceneLink>& b);
+
+    std::string _scene;
+};
+
+}  // namespace qv

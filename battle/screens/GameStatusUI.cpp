@@ -1,0 +1,124 @@
+#include "battle/screens/GameStatusUI.h"
+
+#include <charconv>
+#include <string>
+
+#include "battle/units/CharacterModel.h"
+#include "battle/waves/PlayerHouse.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MethodRegistry.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UIText.h"
+
+namespace qv {
+
+QV_REGISTER_COMPONENT(GameStatusUI)
+QV_REGISTER_METHOD(GameStatusUI, SetHealthy)
+QV_REGISTER_METHOD(GameStatusUI, SetTime)
+QV_REGISTER_METHOD(GameStatusUI, SetSurvival)
+QV_REGISTER_METHOD(GameStatusUI, ShowDeadMenu)
+QV_REGISTER_METHOD(GameStatusUI, OnClickRestart)
+QV_REGISTER_METHOD(GameStatusUI, OnClickContinue)
+
+Ref<GameStatusUI> GameStatusUI::instance;
+
+namespace {
+// The shortest text that reads back as the same float, sign included; nothing rounded away.
+std::string_view Shortest(float value, char (&text)[32]) {
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string_view(text, static_cast<size_t>(result.ptr - text));
+}
+}  // namespace
+
+void GameStatusUI::Reflect(TypeBuilder<GameStatusUI>& b) {
+    b.Field("healthy", &GameStatusUI::healthy);
+    b.Field("time", &GameStatusUI::time);
+    b.Field("survival", &GameStatusUI::survival);
+    b.Field("dead_menu", &GameStatusUI::dead_menu);
+    b.Field("tutrial_menu", &GameStatusUI::tutrial_menu);
+}
+
+void GameStatusUI::OnCreate() {
+    instance.Reset(this);
+    if (GameObject* menu = dead_menu.get()) {
+        menu->SetActive(false);
+    } else {
+        Log::Error("GameStatusUI has no dead_menu", this);
+    }
+    if (GameObject* tutorial = tutrial_menu.get()) {
+        tutorial->SetActive(true);
+    } else {
+        Log::Error("GameStatusUI has no tutrial_menu", this);
+    }
+    if (!dead_menu) return;
+    Listen("Restart", &GameStatusUI::OnClickRestart);
+    Listen("Continue", &GameStatusUI::OnClickContinue);
+}
+
+void GameStatusUI::Listen(const char* child, void (GameStatusUI::*handler)()) {
+    Transform* found = dead_menu->transform()->Find(child);
+    UIButton* button = found ? found->gameObject()->GetComponent<UIButton>() : nullptr;
+    if (!button) {
+        Log::Error(std::string("GameStatusUI's dead_menu has no button child '") + child + "'", this);
+        return;
+    }
+    Ref<GameStatusUI> self(this);
+    button->OnClick.Subscribe([self, handler] {
+        if (GameStatusUI* screen = self.get()) (screen->*handler)();
+    });
+}
+
+// Whatever paused the battle, the town or the next battle starts running.
+void GameStatusUI::OnDestroy() {
+    if (instance.get() == this) Time::SetTimeScale(1.f);
+}
+
+void GameStatusUI::SetHealthy(float value) {
+    if (UISlider* slider = healthy.get()) slider->SetValue(value);
+}
+
+std::string GameStatusUI::TimeText(float value) {
+    char text[32];
+    return std::string(Shortest(value, text));
+}
+
+void GameStatusUI::SetTime(float value) {
+    char text[32];
+    if (UIText* label = time.get()) label->SetText(Shortest(value, text));
+}
+
+void GameStatusUI::SetSurvival(int value) {
+    if (UIText* label = survival.get()) label->SetText(std::to_string(value));
+}
+
+void GameStatusUI::ShowDeadMenu() {
+    if (GameObject* menu = dead_menu.get()) menu->SetActive(true);
+    Time::SetTimeScale(0.f);
+}
+
+void GameStatusUI::OnClickRestart() {
+    Time::SetTimeScale(1.f);
+    if (PlayerHouse* house = PlayerHouse::Get()) house->RecoverHealthy();
+    Engine::Instance().Scenes().LoadScene(kBattleScene);
+}
+
+void GameStatusUI::OnClickContinue() {
+    Time::SetTimeScale(1.f);
+    if (GameObject* menu = dead_menu.get()) menu->SetActive(false);
+    for (const Ref<GameObject>& listed : enemys) {
+        GameObject* enemy = listed.get();
+        CharacterModel* model = enemy ? enemy->GetComponent<CharacterModel>() : nullptr;
+        if (!model) continue;
+        model->healthy = 0.f;
+        model->onDie.Raise();
+    }
+    enemys.clear();
+    if (PlayerHouse* house = PlayerHouse::Get()) house->RecoverHealthy();
+}
+
+}  // namespace qv

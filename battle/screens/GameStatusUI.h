@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace qv {
+
+class UISlider;
+class UIText;
+
+// The battle's heads-up screen: house health, time to the next wave, waves survived, the tutorial panel
+// shown at the start and the defeat menu. Pausing is the global time scale: 0 while the tutorial panel
+// (through its TutrialUI) or the defeat menu is up. Leaving the battle never leaves the game frozen.
+class GameStatusUI : public Component {
+  public:
+    const char* TypeName() const override { return "GameStatusUI"; }
+    static constexpr const char* kBattleScene = "Game";
+
+    static Ref<GameStatusUI> instance;
+    static GameStatusUI* Get() { return instance.get(); }
+
+    Ref<UISlider> healthy;
+    Ref<UIText> time;
+    Ref<UIText> survival;
+    Ref<GameObject> dead_menu;
+    Ref<GameObject> tutrial_menu;
+    std::vector<Ref<GameObject>> enemys;
+    std::vector<Ref<GameObject>> soliders;
+
+    void SetHealthy(float value);
+    // The value as it is, in the shortest form that reads back the same (59.5, -0.0166667).
+    void SetTime(float value);
+    void SetSurvival(int value);
+    void ShowDeadMenu();
+    void OnClickRestart();
+    void OnClickContinue();
+
+    // The text SetTime shows for a value.
+    static std::string TimeText(float value);
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<GameStatusUI>& b);
+    void Listen(const char* child, void (GameStatusUI::*handler)());
+};
+
+}  // namespace qv

@@ -1,0 +1,45 @@
+#include "battle/screens/StartUI.h"
+
+#include <string>
+
+#include "battle/screens/GameStatusUI.h"
+#include "battle/waves/EnemyWave.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MethodRegistry.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIText.h"
+
+namespace qv {
+
+QV_REGISTER_COMPONENT(StartUI)
+QV_REGISTER_METHOD(StartUI, OnClickStart)
+
+void StartUI::Reflect(TypeBuilder<StartUI>& b) {
+    b.Field("reward_point", &StartUI::reward_point);
+}
+
+void StartUI::OnCreate() {
+    const Transform* found = transform()->Find(kStartButton);
+    start_btn.Reset(found ? found->gameObject()->GetComponent<UIButton>() : nullptr);
+    if (UIButton* button = start_btn.get()) {
+        button->OnClick.Subscribe<&StartUI::OnClickStart>(this);
+    } else {
+        Log::Error(std::string("StartUI has no button at '") + kStartButton + "'", this);
+    }
+    if (Preferences::HasKey(EnemyWave::kRewardPointsKey)) {
+        if (UIText* label = reward_point.get())
+            label->SetText(std::to_string(Preferences::GetInt(EnemyWave::kRewardPointsKey, 0)));
+    } else {
+        Preferences::SetInt(EnemyWave::kRewardPointsKey, 0);
+    }
+}
+
+void StartUI::OnClickStart() {
+    Engine::Instance().Scenes().LoadScene(GameStatusUI::kBattleScene);
+}
+
+}  // namespace qv

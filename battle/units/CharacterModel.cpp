@@ -1,0 +1,41 @@
+#include "battle/units/CharacterModel.h"
+
+#include "battle/units/SoliderData.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/MethodRegistry.h"
+
+namespace qv {
+
+QV_REGISTER_COMPONENT(CharacterModel)
+QV_REGISTER_METHOD(CharacterModel, GoDead)
+
+void CharacterModel::Reflect(TypeBuilder<CharacterModel>& b) {
+    b.Field("model", &CharacterModel::model);
+    b.Field("animator", &CharacterModel::animator);
+    b.Field("team", &CharacterModel::team);
+}
+
+void CharacterModel::OnCreate() {
+    if (!model) {
+        Log::Error("CharacterModel has no model (SoliderData): it starts without health", this);
+        return;
+    }
+    healthy = model->healthy;
+}
+
+bool CharacterModel::GetHit(int Damage, CharacterModel* source) {
+    target.Reset(source);
+    healthy -= static_cast<float>(Damage);
+    if (healthy > 0.f) return false;
+    healthy = 0.f;
+    onDie.Raise();
+    return true;
+}
+
+void CharacterModel::GoDead() {
+    healthy = 0.f;
+    onDie.Raise();
+}
+
+}  // namespace qv

@@ -1,0 +1,68 @@
+#include "battle/waves/PlayerHouse.h"
+
+#include "battle/screens/GameStatusUI.h"
+#include "battle/units/CharacterModel.h"
+#include "battle/units/SoliderData.h"
+#include "engine/core/Log.h"
+#include "engine/core/MethodRegistry.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISlider.h"
+
+namespace qv {
+
+QV_REGISTER_COMPONENT(PlayerHouse)
+// Designers bind the full recovery; the amount form is for code.
+namespace {
+[[maybe_unused]] const bool kRecoverRegistered =
+    RegisterMethod<PlayerHouse, static_cast<void (PlayerHouse::*)()>(&PlayerHouse::RecoverHealthy)>(
+        "PlayerHouse", "RecoverHealthy");
+}
+
+Ref<PlayerHouse> PlayerHouse::instance;
+
+void PlayerHouse::OnCreate() {
+    instance.Reset(this);
+    model.Reset(GetComponent<CharacterModel>());
+    if (!model) {
+        Log::Error("PlayerHouse has no CharacterModel on its object: it cannot be hit or fall", this);
+    } else if (!model->model) {
+        Log::Error("PlayerHouse's CharacterModel has no SoliderData: the house has no maximum health", this);
+    }
+}
+
+CharacterModel* PlayerHouse::Usable() const {
+    CharacterModel* m = model.get();
+    return m && m->model ? m : nullptr;
+}
+
+float PlayerHouse::MaxHealth() const {
+    const CharacterModel* m = Usable();
+    return m ? m->model->healthy : 0.f;
+}
+
+void PlayerHouse::OnUpdate() {
+    const CharacterModel* m = Usable();
+    if (!m) return;
+    GameStatusUI* screen = GameStatusUI::Get();
+    if (!screen) return;
+    if (UISlider* slider = screen->healthy.get()) slider->SetValue(m->healthy / MaxHealth());
+    if (m->healthy <= 0.f) screen->ShowDeadMenu();
+}
+
+bool PlayerHouse::IsFail() const {
+    const CharacterModel* m = model.get();
+    return m && m->healthy <= 0.f;
+}
+
+void PlayerHouse::RecoverHealthy(float health) {
+    CharacterModel* m = Usable();
+    if (!m) return;
+    m->healthy += health;
+    if (m->healthy >= MaxHealth()) m->healthy = MaxHealth();
+}
+
+void PlayerHouse::RecoverHealthy() {
+    if (CharacterModel* m = Usable()) m->healthy = MaxHealth();
+}
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace qv {
+
+class CharacterModel;
+
+// The defended building. Its CharacterModel (on the same object) holds its health; it shows the health on
+// the battle screen every frame and calls the defeat menu while the health is 0 or less.
+class PlayerHouse : public Component {
+  public:
+    const char* TypeName() const override { return "PlayerHouse"; }
+
+    Ref<CharacterModel> model;
+
+    // The house of the running scene, or null.
+    static PlayerHouse* Get() { return instance.get(); }
+    bool IsFail() const;
+    // Adds health, capped at the maximum.
+    void RecoverHealthy(float health);
+    // Back to full health.
+    void RecoverHealthy();
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+  private:
+    // Null without a model or model data (logged when the house is created).
+    CharacterModel* Usable() const;
+    float MaxHealth() const;
+
+    static Ref<PlayerHouse> instance;
+};
+
+}  // namespace qv
