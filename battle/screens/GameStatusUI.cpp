@@ -10,8 +10,8 @@
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/ui/UIButton.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UIText.h"
 

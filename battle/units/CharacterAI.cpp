@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battle/units/AttackState.h"
-#include "battle/units/ChaseState.h"
 #include "battle/units/CharacterModel.h"
+#include "battle/units/ChaseState.h"
 #include "battle/units/DeadState.h"
 #include "battle/units/IdleState.h"
 #include "battle/units/PatrolState.h"

@@ -3,8 +3,8 @@
 #include "battle/units/CharacterAI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
-#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace qv {
@@ -18,7 +18,8 @@ void PatrolState::OnEnter() {
 
 void PatrolState::OnUpdate() {
     if (NavMeshAgent* agent = manager->agent.get()) agent->SetDestination(dest);
-    if (CharacterAI::Horizontal(manager->Position(), dest) < kArrival) manager->TransionState(StateType::Idle);
+    if (CharacterAI::Horizontal(manager->Position(), dest) < kArrival)
+        manager->TransionState(StateType::Idle);
     const CharacterModel* model = manager->model.get();
     if (model && model->target) manager->TransionState(StateType::Chase);
 }

@@ -16,7 +16,8 @@ void SoliderSpawner::Reflect(TypeBuilder<SoliderSpawner>& b) {
 void SoliderSpawner::SpawnOne() {
     const Transform* at = spawn_pos.get();
     if (!solider || !at) {
-        Log::Error(!solider ? "SoliderSpawner has no solider template" : "SoliderSpawner has no spawn_pos", this);
+        Log::Error(!solider ? "SoliderSpawner has no solider template" : "SoliderSpawner has no spawn_pos",
+                   this);
         return;
     }
     if (GameObject* spawned = solider.Instantiate()) spawned->transform()->SetPosition(at->Position());
