@@ -53,6 +53,7 @@ void Scenario::Start() {
     o.scene = _options.scene;
     o.publisherUrl = _options.publisherUrl;
     o.publisherCa = _options.publisherCa;
+    o.contentDir = _options.contentDir;
     _session = std::make_unique<Session>();
     _session->game = std::make_unique<app::GameSession>(o);
 }

@@ -26,6 +26,7 @@ class Scenario {
         std::string dataDir;       // empty: a fresh temporary folder, removed afterwards
         std::string publisherUrl;  // --publisher-url
         std::string publisherCa;   // --publisher-ca
+        std::string contentDir;    // empty: the game's own content
     };
     Scenario();
     explicit Scenario(Options options);
