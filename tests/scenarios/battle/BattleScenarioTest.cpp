@@ -50,14 +50,16 @@ class BattleScenario : public ::testing::Test {
   protected:
     BattleScenario() {
         static std::atomic<int> n{0};
-        root = fs::temp_directory_path() / ("qv-battle-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        root = fs::temp_directory_path() /
+               ("qv-battle-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         fs::remove_all(root);
         fs::create_directories(root / "data");
         fs::copy(QV_CONTENT_SOURCE, root / "content", fs::copy_options::recursive);
     }
     void SetUp() override {
         Replace(root / "content/scenes/Battle.scene.json", "\"attack_time\": 20", "\"attack_time\": 2");
-        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 300", "\"healthy\": 60");
+        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 300",
+                "\"healthy\": 60");
     }
     void TearDown() override { fs::remove_all(root); }
     test::Scenario::Options Options() const {
@@ -118,8 +120,10 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
     {
         test::Scenario s(Options());
         ASSERT_TRUE(s.RunUntil([&] { return In("Level1") && s.Find("Player"); }, 60.0));
-        ASSERT_TRUE(WalkThrough(s, {{6.f, 4.f}, {17.f, 4.f}, {19.f, 6.f}, {19.f, 25.f}, {22.f, 26.f}, {22.f, 32.f}}));
-        ASSERT_TRUE(s.RunUntil([] { return In("BattleStart"); }, 2.0)) << "the castle gate opens the start screen";
+        ASSERT_TRUE(
+            WalkThrough(s, {{6.f, 4.f}, {17.f, 4.f}, {19.f, 6.f}, {19.f, 25.f}, {22.f, 26.f}, {22.f, 32.f}}));
+        ASSERT_TRUE(s.RunUntil([] { return In("BattleStart"); }, 2.0))
+            << "the castle gate opens the start screen";
 
         // First launch: the points are written as 0 and the label stays as designed.
         EXPECT_EQ(Text(s, "Start Canvas/Start Screen/Reward Panel/Reward Points"), 0);
