@@ -37,7 +37,7 @@ void BM_BattleUnits(benchmark::State& state) {
     qv::Application::SetHeadless(true);
     qv::Engine engine;
     qv::Random::InitState(5);
-    qv::Content::SetRoot(QV_CONTENT_ROOT);
+    qv::Content::SetRoot(getenv("BCONTENT") ? getenv("BCONTENT") : QV_CONTENT_ROOT);
     qv::Content::Setup();
     engine.Scenes().LoadScene("Game");
     qv::GameStatusUI::Get()->tutrial_menu->SetActive(false);

@@ -82,7 +82,7 @@ TEST_F(ScreensTest, ContinueWithNoEnemiesUnfreezesHidesTheMenuAndHealsTheHouse) 
     Frames(1);
     ASSERT_TRUE(Menu(screen)->ActiveSelf());
     ASSERT_EQ(Time::TimeScale(), 0.f);
-    ASSERT_TRUE(MenuButton(screen, "Continue")->Click()) << "found as a named child";
+    ClickInFrame(MenuButton(screen, "Continue"));  // found as a named child
     EXPECT_FALSE(Menu(screen)->ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1.f);
     EXPECT_EQ(PlayerHouse::Get()->model->healthy, 100.f);
@@ -106,7 +106,7 @@ TEST_F(ScreensTest, ContinueKillsEveryListedEnemyAlsoTheDeadAndSkipsTheDestroyed
     Ref<GameObject> deadBody(dead->gameObject());
     PlayerHouse::Get()->model->healthy = 0.f;
     Frames(1);
-    MenuButton(screen, "Continue")->Click();
+    ClickInFrame(MenuButton(screen, "Continue"));
     EXPECT_TRUE(screen->enemys.empty());
     EXPECT_TRUE(In(fresh, StateType::Dead));
     EXPECT_EQ(fresh->model->healthy, 0.f);
@@ -123,8 +123,7 @@ TEST_F(ScreensTest, RestartReloadsTheBattleWhichShowsTheTutorialAndWaitsAgain) {
     Frames(1);
     ASSERT_EQ(Time::TimeScale(), 0.f);
     const ObjectId before = screen->Id();
-    MenuButton(screen, "Restart")->Click();  // outside a frame the scene loads at once
-    Frames(1);
+    ClickInFrame(MenuButton(screen, "Restart"));
     GameStatusUI* again = GameStatusUI::Get();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->Id() == before) << "a fresh battle";
@@ -156,7 +155,7 @@ TEST_F(ScreensTest, LeavingThePausedBattleLeavesTheTownRunning) {
     button->AddComponent<SceneLink>();
     button->SetActive(true);
     Time::SetTimeScale(0.f);
-    button->GetComponent<UIButton>()->Click();
+    ClickInFrame(button->GetComponent<UIButton>());
     EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
@@ -195,8 +194,7 @@ TEST_F(StartScreenTest, TheFirstLaunchWritesZeroAndLeavesTheLabelThenThePointsSh
 
 TEST_F(StartScreenTest, TheStartButtonLoadsTheBattle) {
     StartUI* ui = StartScreen();
-    ui->transform()->Find("Buttons/StartGame")->gameObject()->GetComponent<UIButton>()->Click();
-    Frames(1);
+    ClickInFrame(ui->transform()->Find("Buttons/StartGame")->gameObject()->GetComponent<UIButton>());
     EXPECT_TRUE(Loaded("Game"));
     EXPECT_NE(GameStatusUI::Get(), nullptr);
 }
