@@ -1,7 +1,8 @@
 // A battle's frame cost: N units, half soldiers and half raiders from the shipped templates, fighting on
 // the shipped battle scene's mesh. One engine frame each: the units' state machines and target scans,
 // the crowd, the physics step and the animators. Blows do no damage here, so the count stays N; the
-// waves are switched off. Heap allocations are counted once the fight is under way.
+// waves are switched off. Measured once the fight has settled: soldiers and raiders locked on each other,
+// and the raiders near the keep aimed at it, which scan every frame. Heap allocations are counted then.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,7 +38,7 @@ void BM_BattleUnits(benchmark::State& state) {
     qv::Application::SetHeadless(true);
     qv::Engine engine;
     qv::Random::InitState(5);
-    qv::Content::SetRoot(getenv("BCONTENT") ? getenv("BCONTENT") : QV_CONTENT_ROOT);
+    qv::Content::SetRoot(QV_CONTENT_ROOT);
     qv::Content::Setup();
     engine.Scenes().LoadScene("Game");
     qv::GameStatusUI::Get()->tutrial_menu->SetActive(false);
@@ -47,7 +48,7 @@ void BM_BattleUnits(benchmark::State& state) {
     const int half = static_cast<int>(state.range(0) / 2);
     Spawn("prefabs/battle/Soldier", half, -8.f, 4.f);
     Spawn("prefabs/battle/Raider", half, 6.f, 20.f);
-    engine.RunFrames(240, kFrame);  // they meet and fight
+    engine.RunFrames(600, kFrame);  // ten seconds: they meet, and the fight settles
     const uint64_t before = qv::bench::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
