@@ -124,6 +124,11 @@ TEST_F(WavesTest, AWaveWithoutTemplatesOrABattleWithoutScreenOrHouseLogsAndGoesO
     EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "once at creation, once at the first empty wave";
     EXPECT_EQ(empty->spawn_count, 5) << "the waves go on, empty";
     EXPECT_EQ(alone->spawn_count, 5);
+    // Without a house an enemy has nothing to fall back on: it idles and patrols.
+    CharacterAI* raider = Unit("Raider", Vec3(30.f, 0.f, 0.f), 1, Data());
+    Frames(12);
+    EXPECT_FALSE(raider->model->target);
+    EXPECT_TRUE(In(raider, StateType::Idle) || In(raider, StateType::Patrol)) << StateName(raider);
 }
 
 TEST_F(WavesTest, RecoverHealthyAddsUpToTheMaximum) {
