@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "publisher/server/ApiError.h"
+
+namespace Velmet::server {
+
+class QueryString;
+
+// The checks every account request passes before its handler runs: the common keys package_id, time,
+// user_id and sign present and of a sane form, a known package, the signature (MD5 of package id + time
+// + that package's key, compared in constant time), and the time within the server's window.
+class RequestVerifier {
+  public:
+    using Packages = std::map<std::string, std::string, std::less<>>;  // package id -> signing key
+
+    static constexpr size_t kMaxPackageIdBytes = 64;
+    static constexpr size_t kMaxUserIdBytes = 64;
+
+    RequestVerifier(Packages packages, int64_t windowMilliseconds);
+
+    // `now` is the server's clock in the requests' unit (RequestTime: local milliseconds since 1 January
+    // of the year 1).
+    ApiError Verify(const QueryString& query, int64_t now) const;
+
+    // A parameter that must be present, at most `maxBytes` long and, unless `allowEmpty`, not empty.
+    static ApiError Require(const QueryString& query, std::string_view key, size_t maxBytes, bool allowEmpty);
+    // Whether `given` is the signature `expected` (32 hex digits, either case), in time that does not
+    // depend on where they differ.
+    static bool SameSignature(std::string_view expected, std::string_view given);
+    // Decimal digits only, at most 18 of them.
+    static std::optional<int64_t> ParseTime(std::string_view text);
+
+  private:
+    Packages _packages;
+    int64_t _window;
+};
+
+}  // namespace Velmet::server
