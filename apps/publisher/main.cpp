@@ -178,6 +178,8 @@ int main(int argc, char** argv) {
                       "Folder for ca.pem, ca.key, server.pem, server.key (default <data>/tls)");
     caCmd->add_option("--name", names, "Host names and addresses of the server")->capture_default_str();
 
+    auto* statsCmd = cli.add_subcommand("stats", "Count users, activities, gift codes and redemptions");
+
     auto* activityCmd = cli.add_subcommand("activity", "Activity banners");
     activityCmd->require_subcommand(1);
     std::string picture, pictureUrl, link;
@@ -219,7 +221,9 @@ int main(int argc, char** argv) {
         ServerSettings s = ServerSettings::Load(dataFolder);
         const auto storage = OpenStorage(StorageOf(s));
         Admin admin(*storage);
-        if (*activityCmd) {
+        if (*statsCmd) {
+            admin.Stats(std::cout);
+        } else if (*activityCmd) {
             if (activityCmd->got_subcommand("list")) {
                 admin.ListActivities(std::cout);
             } else if (activityCmd->got_subcommand("remove")) {

@@ -105,4 +105,10 @@ void Admin::ListGiftCodes(std::ostream& out) {
     }
 }
 
+void Admin::Stats(std::ostream& out) {
+    const StoredCounts n = _storage.Counts();
+    out << "users " << n.users << " (real-name checked " << n.real_name_passed << ")\nactivities "
+        << n.activities << "\ngift codes " << n.gift_codes << "\nredemptions " << n.redemptions << "\n";
+}
+
 }  // namespace Velmet::server

@@ -35,6 +35,8 @@ class Admin {
 
     void AddGiftCode(const std::string& code, const std::vector<StoredProduct>& products);
     void ListGiftCodes(std::ostream& out);
+    // How many users (and of them passed the real-name check), activities, gift codes and redemptions.
+    void Stats(std::ostream& out);
 
     // The picture's stored name (SHA-256 of the bytes and the type's extension) and content type; throws
     // when the bytes are not a PNG or JPEG the game can show.

@@ -312,4 +312,13 @@ std::vector<StoredProduct> PostgresStorage::Redeem(std::string_view code, std::s
     return granted;
 }
 
+StoredCounts PostgresStorage::Counts() {
+    auto c = _impl->Take();
+    const Result r = c->Exec(
+        "SELECT (SELECT COUNT(*) FROM users), (SELECT COUNT(*) FROM users WHERE real_name_passed = 1),"
+        " (SELECT COUNT(*) FROM activities), (SELECT COUNT(*) FROM gift_codes), (SELECT COUNT(*) FROM "
+        "redemptions)");
+    return {r.Int(0, 0), r.Int(0, 1), r.Int(0, 2), r.Int(0, 3), r.Int(0, 4)};
+}
+
 }  // namespace Velmet::server

@@ -357,4 +357,14 @@ std::vector<StoredProduct> SqliteStorage::Redeem(std::string_view code, std::str
     return granted;
 }
 
+StoredCounts SqliteStorage::Counts() {
+    auto c = _impl->pool.Take();
+    Statement s = c->Prepare(
+        "SELECT (SELECT COUNT(*) FROM users), (SELECT COUNT(*) FROM users WHERE real_name_passed = 1),"
+        " (SELECT COUNT(*) FROM activities), (SELECT COUNT(*) FROM gift_codes), (SELECT COUNT(*) FROM "
+        "redemptions)");
+    if (!s.Step()) return {};
+    return {s.Int(0), s.Int(1), s.Int(2), s.Int(3), s.Int(4)};
+}
+
 }  // namespace Velmet::server

@@ -31,6 +31,7 @@ class SqliteStorage final : public Storage {
     bool AddGiftCode(const StoredGiftCode& code) override;
     std::vector<StoredGiftCode> GiftCodes() override;
     std::vector<StoredProduct> Redeem(std::string_view code, std::string_view user_id) override;
+    StoredCounts Counts() override;
 
     // Applies the schema's migrations up to `version` only (tests of upgrades).
     void MigrateTo(int version);

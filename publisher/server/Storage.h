@@ -40,6 +40,14 @@ struct StoredPicture {
     std::string bytes;
 };
 
+struct StoredCounts {
+    int64_t users = 0;
+    int64_t real_name_passed = 0;
+    int64_t activities = 0;
+    int64_t gift_codes = 0;
+    int64_t redemptions = 0;
+};
+
 struct StoredGiftCode {
     std::string code;
     std::vector<StoredProduct> products;
@@ -79,6 +87,8 @@ class Storage {
     // same transaction; empty for an unknown code or one this user has redeemed. Concurrent calls for
     // one code and user grant it once.
     virtual std::vector<StoredProduct> Redeem(std::string_view code, std::string_view user_id) = 0;
+
+    virtual StoredCounts Counts() = 0;
 };
 
 struct StorageSettings {
