@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/support/Subprocess.h"
@@ -108,19 +109,23 @@ std::string PostgresCluster::ConnectionString(const std::string& database) const
     return "host=" + _dir->String() + " port=" + std::to_string(_port) + " user=qv dbname=" + database;
 }
 
+void PostgresCluster::Execute(const std::string& connection, const std::string& sql) {
+    PGconn* c = PQconnectdb(connection.c_str());
+    PGresult* r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const std::string error = PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+    if (!ok) throw std::runtime_error("PostgreSQL test statement failed: " + error);
+}
+
 std::string PostgresCluster::NewDatabase() {
     std::string name = "t";
     name += std::to_string(::getpid());
     name += '_';
     name += std::to_string(++_databases);
-    PGconn* c = PQconnectdb(ConnectionString("postgres").c_str());
     // The name is made here of digits and letters, never outside text: safe as an identifier.
-    PGresult* r = PQexec(c, ("CREATE DATABASE " + name).c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    const std::string error = PQerrorMessage(c);
-    PQclear(r);
-    PQfinish(c);
-    if (!ok) throw std::runtime_error("cannot create a test database: " + error);
+    Execute(ConnectionString("postgres"), "CREATE DATABASE " + name);
     return ConnectionString(name);
 }
 

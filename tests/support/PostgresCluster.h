@@ -25,6 +25,8 @@ class PostgresCluster {
     // A connection string to a new, empty database of its own.
     std::string NewDatabase();
     std::string ConnectionString(const std::string& database) const;
+    // Runs one SQL statement of the test's own on a database; throws when it fails.
+    static void Execute(const std::string& connection, const std::string& sql);
 
     // Where initdb and pg_ctl are; empty when PostgreSQL's server programs are not installed.
     static std::string BinaryFolder();
