@@ -8,4 +8,26 @@ namespace qv::test {
 // started or was killed by a signal), with standard output and error appended to `output`.
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 
+// A program started in the background (no shell), its standard error readable line by line and its
+// standard output discarded. The destructor kills it if it still runs.
+class ChildProcess {
+  public:
+    explicit ChildProcess(const std::vector<std::string>& argv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Running() const { return _pid > 0; }
+    // The next line of standard error, waiting at most `seconds`; false at the end or on time-out.
+    bool ReadLine(std::string& line, double seconds);
+    void Signal(int signal) const;
+    // Waits for the end: the exit code, or -1 when a signal ended it.
+    int Wait();
+
+  private:
+    int _pid = -1;
+    int _stderr = -1;
+    std::string _pending;
+};
+
 }  // namespace qv::test
