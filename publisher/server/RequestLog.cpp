@@ -33,6 +33,14 @@ std::string Clip(const std::string& text, size_t max) {
 
 }  // namespace
 
+RequestLog::RequestLog(std::ostream* out) {
+    if (!out) return;
+    _sink = [out](const std::string& line) {
+        *out << line << '\n';
+        out->flush();
+    };
+}
+
 std::unique_ptr<RequestLog> RequestLog::ToFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) throw std::runtime_error("cannot open the request log " + path);
@@ -60,11 +68,10 @@ std::string RequestLog::Format(const Entry& e) {
 }
 
 void RequestLog::Write(const Entry& entry) {
-    if (!_out) return;
+    if (!_sink) return;
     const std::string line = Format(entry);
     std::lock_guard lock(_mutex);
-    *_out << line << '\n';
-    _out->flush();
+    _sink(line);
 }
 
 int RequestLog::ErrnoOf(const std::string& body) {

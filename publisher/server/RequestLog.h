@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -24,8 +25,12 @@ class RequestLog {
         std::string user_id;
     };
 
+    using Sink = std::function<void(const std::string& line)>;
+
     // Writes to `out` (not owned; null writes nothing).
-    explicit RequestLog(std::ostream* out) : _out(out) {}
+    explicit RequestLog(std::ostream* out);
+    // Hands each line (without its line break) to `sink`, one call at a time.
+    explicit RequestLog(Sink sink) : _sink(std::move(sink)) {}
     // Appends to a file, created readable by its owner only.
     static std::unique_ptr<RequestLog> ToFile(const std::string& path);
 
@@ -36,7 +41,7 @@ class RequestLog {
 
   private:
     std::unique_ptr<std::ostream> _owned;
-    std::ostream* _out;
+    Sink _sink;
     std::mutex _mutex;
 };
 

@@ -121,6 +121,12 @@ void Scenario::Type(std::string_view utf8) {
     Step();
 }
 
+void Scenario::PressKey(Key key) {
+    ScriptedInput& s = Pointer();
+    s.Tap(s.Elapsed(), key);
+    Step(2);
+}
+
 GameObject* Scenario::Find(const std::string& path) const {
     return GameObject::Find(path);
 }

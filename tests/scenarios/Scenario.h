@@ -7,6 +7,7 @@
 
 #include "apps/quorvia/AppOptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Key.h"
 
 namespace qv {
 class Engine;
@@ -51,6 +52,8 @@ class Scenario {
     // A press and release at one place over two frames, and UTF-8 text typed in the next frame.
     void Tap(Vec2 screen);
     void Type(std::string_view utf8);
+    // A key pressed and released over the next two frames.
+    void PressKey(Key key);
 
     // An active object by name or by slash path from a root ("Canvas/Buttons/StartGame").
     GameObject* Find(const std::string& path) const;

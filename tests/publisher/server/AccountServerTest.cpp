@@ -124,6 +124,7 @@ TEST_P(AccountServer, TheRealNameCheckTakesValidNumbersAndANameAndThenLoginStops
 
     // Only the outcome and a keyed hash are kept: neither the number nor the name is in the store or the
     // request log.
+    server->Stop();  // every log line written
     for (const std::string& text :
          {logText.str(), GetParam() == Store::Sqlite ? SqliteBytes() : std::string()}) {
         EXPECT_EQ(text.find("11010519491231002"), std::string::npos);
