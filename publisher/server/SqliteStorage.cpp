@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 #include "publisher/server/ConnectionPool.h"
@@ -161,6 +162,21 @@ std::vector<std::unique_ptr<Connection>> OpenAll(const std::string& path, int co
 
 struct SqliteStorage::Impl {
     Impl(const std::string& path, int count) : pool(OpenAll(path, count < 1 ? 1 : count)) {}
+
+    // A connection for writing. Writers of this process take turns here rather than on the file's
+    // lock, whose busy handler sleeps in growing steps; other processes still meet the file's lock.
+    struct Writer {
+        std::unique_lock<std::mutex> turn;
+        ConnectionPool<Connection>::Lease lease;
+        Connection* operator->() const { return lease.operator->(); }
+        Connection& operator*() const { return *lease; }
+    };
+    Writer Write() {
+        std::unique_lock turn(writeMutex);
+        return Writer{std::move(turn), pool.Take()};
+    }
+
+    std::mutex writeMutex;
     ConnectionPool<Connection> pool;
 };
 
@@ -174,7 +190,7 @@ void SqliteStorage::Migrate() {
 }
 
 void SqliteStorage::MigrateTo(int version) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     Transaction t(*c);
     c->Exec(kVersionTable);
     int current = 0;
@@ -222,7 +238,7 @@ std::optional<StoredUser> SqliteStorage::FindUser(std::string_view user_id) {
 }
 
 void SqliteStorage::CreateUser(const StoredUser& user, std::string_view game_version) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     c->Prepare(
          "INSERT INTO users (user_id, package_id, game_version, created_at, real_name_passed)"
          " VALUES (?1, ?2, ?3, ?4, ?5)")
@@ -235,7 +251,7 @@ void SqliteStorage::CreateUser(const StoredUser& user, std::string_view game_ver
 }
 
 void SqliteStorage::RecordRealName(std::string_view user_id, std::string_view id_card_hash) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     c->Prepare(
          "UPDATE users SET real_name_passed = 1, id_card_hash = ?2, real_name_at = ?3 WHERE user_id = ?1")
         .Bind(1, user_id)
@@ -255,7 +271,7 @@ std::vector<StoredActivity> SqliteStorage::Activities() {
 }
 
 int64_t SqliteStorage::AddActivity(const StoredActivity& a) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     c->Prepare(
          "INSERT INTO activities (position, picture, img_url, jump_url, created_at)"
          " VALUES (?1, ?2, ?3, ?4, ?5)")
@@ -269,13 +285,13 @@ int64_t SqliteStorage::AddActivity(const StoredActivity& a) {
 }
 
 bool SqliteStorage::RemoveActivity(int64_t id) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     c->Prepare("DELETE FROM activities WHERE id = ?1").Bind(1, id).Run();
     return c->Changes() > 0;
 }
 
 void SqliteStorage::PutPicture(std::string_view name, const StoredPicture& picture) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     c->Prepare(
          "INSERT INTO pictures (name, content_type, bytes, created_at) VALUES (?1, ?2, ?3, ?4)"
          " ON CONFLICT (name) DO NOTHING")
@@ -295,7 +311,7 @@ std::optional<StoredPicture> SqliteStorage::GetPicture(std::string_view name) {
 }
 
 bool SqliteStorage::AddGiftCode(const StoredGiftCode& code) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     Transaction t(*c);
     c->Prepare("INSERT INTO gift_codes (code, created_at) VALUES (?1, ?2) ON CONFLICT (code) DO NOTHING")
         .Bind(1, code.code)
@@ -337,7 +353,7 @@ std::vector<StoredGiftCode> SqliteStorage::GiftCodes() {
 }
 
 std::vector<StoredProduct> SqliteStorage::Redeem(std::string_view code, std::string_view user_id) {
-    auto c = _impl->pool.Take();
+    auto c = _impl->Write();
     Transaction t(*c);
     c->Prepare(
          "INSERT INTO redemptions (code, user_id, redeemed_at) SELECT code, ?2, ?3 FROM gift_codes"

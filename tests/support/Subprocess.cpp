@@ -49,12 +49,16 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool withOutput) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (withOutput) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -100,16 +104,23 @@ bool ChildProcess::ReadLine(std::string& line, double seconds) {
 }
 
 void ChildProcess::Signal(int signal) const {
-    if (_pid > 0) ::kill(_pid, signal);
+    if (_pid > 0 && !_exited) ::kill(_pid, signal);
+}
+
+bool ChildProcess::Exited() {
+    if (_pid > 0 && !_exited && ::waitpid(_pid, &_status, WNOHANG) == _pid) _exited = true;
+    return _pid <= 0 || _exited;
 }
 
 int ChildProcess::Wait() {
     if (_pid <= 0) return -1;
-    int status = 0;
-    while (::waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
+    if (!_exited) {
+        while (::waitpid(_pid, &_status, 0) < 0 && errno == EINTR) {
+        }
     }
     _pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    _exited = false;
+    return WIFEXITED(_status) ? WEXITSTATUS(_status) : -1;
 }
 
 }  // namespace qv::test
