@@ -20,14 +20,14 @@ namespace Velmet::server {
 namespace fs = std::filesystem;
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
-Json ReadObject(const std::string& path) {
-    if (!fs::exists(path)) return Json::object();
+OrderedJson ReadObject(const std::string& path) {
+    if (!fs::exists(path)) return OrderedJson::object();
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
+    OrderedJson j = OrderedJson::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
     if (!j.is_object()) throw std::runtime_error(path + " is not a JSON object; fix or remove it first");
     return j;
 }
@@ -59,9 +59,10 @@ DevSetup::Result DevSetup::Init(const Options& o) {
     r.ca_certificate = certs.ca_certificate;
 
     r.server_settings = (fs::path(data) / ServerSettings::kFileName).string();
-    Json server = ReadObject(r.server_settings);
-    if (!server.contains("packages") || !server["packages"].is_object()) server["packages"] = Json::object();
-    Json& packages = server["packages"];
+    OrderedJson server = ReadObject(r.server_settings);
+    if (!server.contains("packages") || !server["packages"].is_object())
+        server["packages"] = OrderedJson::object();
+    OrderedJson& packages = server["packages"];
     if (!packages.contains(o.package_id) || !packages[o.package_id].is_string())
         packages[o.package_id] = Crypto::RandomHex(24);
     const std::string key = packages[o.package_id];
@@ -71,7 +72,7 @@ DevSetup::Result DevSetup::Init(const Options& o) {
     if (!o.game_data_folder.empty()) {
         fs::create_directories(o.game_data_folder);
         r.game_settings = (fs::path(o.game_data_folder) / "publisher.json").string();
-        Json game = ReadObject(r.game_settings);
+        OrderedJson game = ReadObject(r.game_settings);
         game["server_url"] = o.server_url;
         game["package_id"] = o.package_id;
         game["key"] = key;

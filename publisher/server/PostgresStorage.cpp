@@ -2,7 +2,6 @@
 
 #include <libpq-fe.h>
 
-#include <chrono>
 #include <map>
 
 #include "publisher/server/ConnectionPool.h"
@@ -14,40 +13,34 @@ namespace {
 // Any fixed number: the advisory lock that servers starting together take while they migrate.
 constexpr int64_t kMigrationLock = 0x51564d4947;
 
-int64_t UnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // A statement parameter: text (numbers as their digits), raw bytes, or null.
-struct Param {
+struct PgParam {
     std::string value;
     bool binary = false;
     bool null = false;
-    Param(std::string_view text) : value(text) {}
-    Param(const std::string& text) : value(text) {}
-    Param(const char* text) : value(text) {}
-    Param(int64_t n) : value(std::to_string(n)) {}
-    static Param Bytes(std::string_view bytes) {
-        Param p{bytes};
+    PgParam(std::string_view text) : value(text) {}
+    PgParam(const std::string& text) : value(text) {}
+    PgParam(const char* text) : value(text) {}
+    PgParam(int64_t n) : value(std::to_string(n)) {}
+    static PgParam Bytes(std::string_view bytes) {
+        PgParam p{bytes};
         p.binary = true;
         return p;
     }
-    static Param NullIfEmpty(std::string_view text) {
-        Param p{text};
+    static PgParam NullIfEmpty(std::string_view text) {
+        PgParam p{text};
         p.null = text.empty();
         return p;
     }
 };
 
-class Result {
+class PgResult {
   public:
-    explicit Result(PGresult* r) : _r(r) {}
-    Result(Result&& o) noexcept : _r(o._r) { o._r = nullptr; }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-    ~Result() { PQclear(_r); }
+    explicit PgResult(PGresult* r) : _r(r) {}
+    PgResult(PgResult&& o) noexcept : _r(o._r) { o._r = nullptr; }
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+    ~PgResult() { PQclear(_r); }
 
     int Rows() const { return PQntuples(_r); }
     std::string Text(int row, int col) const {
@@ -63,9 +56,9 @@ class Result {
     PGresult* _r;
 };
 
-class Connection {
+class PgConnection {
   public:
-    explicit Connection(const std::string& conninfo) : _c(PQconnectdb(conninfo.c_str())) {
+    explicit PgConnection(const std::string& conninfo) : _c(PQconnectdb(conninfo.c_str())) {
         if (!_c || PQstatus(_c) != CONNECTION_OK) {
             const std::string message = _c ? PQerrorMessage(_c) : "out of memory";
             PQfinish(_c);
@@ -74,9 +67,9 @@ class Connection {
         PQsetNoticeProcessor(
             _c, [](void*, const char*) {}, nullptr);
     }
-    ~Connection() { PQfinish(_c); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    ~PgConnection() { PQfinish(_c); }
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
 
     // A connection the server closed (a restart, a fail-over) is opened again before it is lent out.
     void Revive() {
@@ -84,11 +77,11 @@ class Connection {
     }
 
     // Every value goes as a bound parameter; never as SQL text.
-    Result Exec(const char* sql, std::initializer_list<Param> params = {}, bool binaryResult = false) {
+    PgResult Exec(const char* sql, std::initializer_list<PgParam> params = {}, bool binaryResult = false) {
         std::vector<const char*> values;
         std::vector<int> lengths;
         std::vector<int> formats;
-        for (const Param& p : params) {
+        for (const PgParam& p : params) {
             values.push_back(p.null ? nullptr : p.value.data());
             lengths.push_back(static_cast<int>(p.value.size()));
             formats.push_back(p.binary ? 1 : 0);
@@ -101,7 +94,7 @@ class Connection {
             PQclear(r);
             throw StorageError("PostgreSQL: " + message);
         }
-        return Result(r);
+        return PgResult(r);
     }
 
   private:
@@ -109,10 +102,10 @@ class Connection {
 };
 
 // A transaction that rolls back unless committed.
-class Transaction {
+class PgTransaction {
   public:
-    explicit Transaction(Connection& c) : _c(c) { _c.Exec("BEGIN"); }
-    ~Transaction() {
+    explicit PgTransaction(PgConnection& c) : _c(c) { _c.Exec("BEGIN"); }
+    ~PgTransaction() {
         if (_done) return;
         try {
             _c.Exec("ROLLBACK");
@@ -126,26 +119,26 @@ class Transaction {
     }
 
   private:
-    Connection& _c;
+    PgConnection& _c;
     bool _done = false;
 };
 
-std::vector<std::unique_ptr<Connection>> OpenAll(const std::string& conninfo, int count) {
-    std::vector<std::unique_ptr<Connection>> out;
-    for (int i = 0; i < count; ++i) out.push_back(std::make_unique<Connection>(conninfo));
+std::vector<std::unique_ptr<PgConnection>> OpenPgConnections(const std::string& conninfo, int count) {
+    std::vector<std::unique_ptr<PgConnection>> out;
+    for (int i = 0; i < count; ++i) out.push_back(std::make_unique<PgConnection>(conninfo));
     return out;
 }
 
 }  // namespace
 
 struct PostgresStorage::Impl {
-    Impl(const std::string& conninfo, int count) : pool(OpenAll(conninfo, count < 1 ? 1 : count)) {}
-    ConnectionPool<Connection>::Lease Take() {
+    Impl(const std::string& conninfo, int count) : pool(OpenPgConnections(conninfo, count < 1 ? 1 : count)) {}
+    ConnectionPool<PgConnection>::Lease Take() {
         auto c = pool.Take();
         c->Revive();
         return c;
     }
-    ConnectionPool<Connection> pool;
+    ConnectionPool<PgConnection> pool;
 };
 
 PostgresStorage::PostgresStorage(const std::string& connection, int connections)
@@ -159,11 +152,11 @@ void PostgresStorage::Migrate() {
 
 void PostgresStorage::MigrateTo(int version) {
     auto c = _impl->Take();
-    Transaction t(*c);
+    PgTransaction t(*c);
     c->Exec("SELECT pg_advisory_xact_lock($1)", {kMigrationLock});
     c->Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     int current = 0;
-    const Result r = c->Exec("SELECT version FROM schema_version");
+    const PgResult r = c->Exec("SELECT version FROM schema_version");
     if (r.Rows() > 0) {
         current = static_cast<int>(r.Int(0, 0));
     } else {
@@ -182,7 +175,7 @@ void PostgresStorage::MigrateTo(int version) {
 
 int PostgresStorage::SchemaVersion() {
     auto c = _impl->Take();
-    const Result r = c->Exec("SELECT version FROM schema_version");
+    const PgResult r = c->Exec("SELECT version FROM schema_version");
     return r.Rows() > 0 ? static_cast<int>(r.Int(0, 0)) : 0;
 }
 
@@ -197,7 +190,7 @@ bool PostgresStorage::Healthy() {
 
 std::optional<StoredUser> PostgresStorage::FindUser(std::string_view user_id) {
     auto c = _impl->Take();
-    const Result r =
+    const PgResult r =
         c->Exec("SELECT user_id, package_id, real_name_passed FROM users WHERE user_id = $1", {user_id});
     if (r.Rows() == 0) return std::nullopt;
     return StoredUser{r.Text(0, 0), r.Text(0, 1), r.Int(0, 2) != 0};
@@ -208,18 +201,18 @@ void PostgresStorage::CreateUser(const StoredUser& user, std::string_view game_v
     c->Exec(
         "INSERT INTO users (user_id, package_id, game_version, created_at, real_name_passed)"
         " VALUES ($1, $2, $3, $4, $5)",
-        {user.user_id, user.package_id, game_version, UnixNow(), int64_t{user.real_name_passed}});
+        {user.user_id, user.package_id, game_version, UnixSeconds(), int64_t{user.real_name_passed}});
 }
 
 void PostgresStorage::RecordRealName(std::string_view user_id, std::string_view id_card_hash) {
     auto c = _impl->Take();
     c->Exec("UPDATE users SET real_name_passed = 1, id_card_hash = $2, real_name_at = $3 WHERE user_id = $1",
-            {user_id, id_card_hash, UnixNow()});
+            {user_id, id_card_hash, UnixSeconds()});
 }
 
 std::vector<StoredActivity> PostgresStorage::Activities() {
     auto c = _impl->Take();
-    const Result r = c->Exec(
+    const PgResult r = c->Exec(
         "SELECT id, position, COALESCE(picture, ''), img_url, jump_url FROM activities ORDER BY position, "
         "id");
     std::vector<StoredActivity> out;
@@ -230,10 +223,10 @@ std::vector<StoredActivity> PostgresStorage::Activities() {
 
 int64_t PostgresStorage::AddActivity(const StoredActivity& a) {
     auto c = _impl->Take();
-    const Result r = c->Exec(
+    const PgResult r = c->Exec(
         "INSERT INTO activities (position, picture, img_url, jump_url, created_at)"
         " VALUES ($1, $2, $3, $4, $5) RETURNING id",
-        {int64_t{a.position}, Param::NullIfEmpty(a.picture), a.img_url, a.jump_url, UnixNow()});
+        {int64_t{a.position}, PgParam::NullIfEmpty(a.picture), a.img_url, a.jump_url, UnixSeconds()});
     return r.Int(0, 0);
 }
 
@@ -247,23 +240,23 @@ void PostgresStorage::PutPicture(std::string_view name, const StoredPicture& pic
     c->Exec(
         "INSERT INTO pictures (name, content_type, bytes, created_at) VALUES ($1, $2, $3, $4)"
         " ON CONFLICT (name) DO NOTHING",
-        {name, picture.content_type, Param::Bytes(picture.bytes), UnixNow()});
+        {name, picture.content_type, PgParam::Bytes(picture.bytes), UnixSeconds()});
 }
 
 std::optional<StoredPicture> PostgresStorage::GetPicture(std::string_view name) {
     auto c = _impl->Take();
     // Binary results: the bytes as they are (the text column reads the same either way).
-    const Result r = c->Exec("SELECT content_type, bytes FROM pictures WHERE name = $1", {name}, true);
+    const PgResult r = c->Exec("SELECT content_type, bytes FROM pictures WHERE name = $1", {name}, true);
     if (r.Rows() == 0) return std::nullopt;
     return StoredPicture{r.Text(0, 0), r.Text(0, 1)};
 }
 
 bool PostgresStorage::AddGiftCode(const StoredGiftCode& code) {
     auto c = _impl->Take();
-    Transaction t(*c);
-    const Result r =
+    PgTransaction t(*c);
+    const PgResult r =
         c->Exec("INSERT INTO gift_codes (code, created_at) VALUES ($1, $2) ON CONFLICT (code) DO NOTHING",
-                {code.code, UnixNow()});
+                {code.code, UnixSeconds()});
     if (r.Affected() == 0) return false;
     int64_t position = 0;
     for (const StoredProduct& p : code.products)
@@ -277,14 +270,14 @@ std::vector<StoredGiftCode> PostgresStorage::GiftCodes() {
     auto c = _impl->Take();
     std::vector<StoredGiftCode> out;
     std::map<std::string, size_t> index;
-    const Result codes = c->Exec(
+    const PgResult codes = c->Exec(
         "SELECT g.code, (SELECT COUNT(*) FROM redemptions r WHERE r.code = g.code) FROM gift_codes g"
         " ORDER BY g.created_at, g.code");
     for (int i = 0; i < codes.Rows(); ++i) {
         index[codes.Text(i, 0)] = out.size();
         out.push_back({codes.Text(i, 0), {}, codes.Int(i, 1)});
     }
-    const Result products =
+    const PgResult products =
         c->Exec("SELECT code, product, num FROM gift_code_products ORDER BY code, position");
     for (int i = 0; i < products.Rows(); ++i) {
         const auto it = index.find(products.Text(i, 0));
@@ -296,15 +289,15 @@ std::vector<StoredGiftCode> PostgresStorage::GiftCodes() {
 
 std::vector<StoredProduct> PostgresStorage::Redeem(std::string_view code, std::string_view user_id) {
     auto c = _impl->Take();
-    Transaction t(*c);
+    PgTransaction t(*c);
     // A second transaction inserting the same (code, user) waits for the first and then inserts nothing.
-    const Result inserted = c->Exec(
+    const PgResult inserted = c->Exec(
         "INSERT INTO redemptions (code, user_id, redeemed_at) SELECT code, $2, $3 FROM gift_codes"
         " WHERE code = $1 ON CONFLICT (code, user_id) DO NOTHING",
-        {code, user_id, UnixNow()});
+        {code, user_id, UnixSeconds()});
     std::vector<StoredProduct> granted;
     if (inserted.Affected() == 1) {
-        const Result r =
+        const PgResult r =
             c->Exec("SELECT product, num FROM gift_code_products WHERE code = $1 ORDER BY position", {code});
         for (int i = 0; i < r.Rows(); ++i) granted.push_back({r.Text(i, 0), static_cast<int>(r.Int(i, 1))});
     }
@@ -314,7 +307,7 @@ std::vector<StoredProduct> PostgresStorage::Redeem(std::string_view code, std::s
 
 StoredCounts PostgresStorage::Counts() {
     auto c = _impl->Take();
-    const Result r = c->Exec(
+    const PgResult r = c->Exec(
         "SELECT (SELECT COUNT(*) FROM users), (SELECT COUNT(*) FROM users WHERE real_name_passed = 1),"
         " (SELECT COUNT(*) FROM activities), (SELECT COUNT(*) FROM gift_codes), (SELECT COUNT(*) FROM "
         "redemptions)");

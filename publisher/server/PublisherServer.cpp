@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -212,6 +213,9 @@ PublisherServer::~PublisherServer() {
 
 int PublisherServer::Bind() {
     if (_impl->port > 0) return _impl->port;
+    // A client gone in the middle of a reply must not end the process: a TLS write to its closed
+    // connection would raise SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     const ServerSettings& s = _impl->settings;
     if (s.port == 0) {
         _impl->port = _impl->http->bind_to_any_port(s.listen);

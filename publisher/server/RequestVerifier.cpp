@@ -11,17 +11,18 @@
 namespace Velmet::server {
 namespace {
 
-bool IsPackageId(std::string_view id) {
-    for (const char c : id)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
-    return true;
-}
-
-ApiError Bad(std::string msg) {
+ApiError BadParameter(std::string msg) {
     return ApiError::Make(400, ApiError::kBadParameter, std::move(msg));
 }
 
 }  // namespace
+
+bool RequestVerifier::IsPackageId(std::string_view id) {
+    if (id.empty() || id.size() > kMaxPackageIdBytes) return false;
+    for (const char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    return true;
+}
 
 RequestVerifier::RequestVerifier(Packages packages, int64_t windowMilliseconds)
     : _packages(std::move(packages)), _window(windowMilliseconds) {}
@@ -33,8 +34,8 @@ ApiError RequestVerifier::Require(const QueryString& query, std::string_view key
         return ApiError::Make(400, ApiError::kMissingParameter,
                               "the parameter '" + std::string(key) + "' is missing");
     if (value->size() > maxBytes)
-        return Bad("the parameter '" + std::string(key) + "' is longer than " + std::to_string(maxBytes) +
-                   " bytes");
+        return BadParameter("the parameter '" + std::string(key) + "' is longer than " +
+                            std::to_string(maxBytes) + " bytes");
     return ApiError::None();
 }
 
@@ -66,10 +67,10 @@ ApiError RequestVerifier::Verify(const QueryString& query, int64_t now) const {
     const std::string_view timeText = *query.Get("time");
     const std::string_view sign = *query.Get("sign");
     if (!IsPackageId(packageId))
-        return Bad("the parameter 'package_id' has characters a package id cannot have");
+        return BadParameter("the parameter 'package_id' has characters a package id cannot have");
     const auto time = ParseTime(timeText);
-    if (!time) return Bad("the parameter 'time' must be decimal digits");
-    if (sign.size() != 32) return Bad("the parameter 'sign' must be 32 hexadecimal digits");
+    if (!time) return BadParameter("the parameter 'time' must be decimal digits");
+    if (sign.size() != 32) return BadParameter("the parameter 'sign' must be 32 hexadecimal digits");
 
     const auto package = _packages.find(packageId);
     if (package == _packages.end())

@@ -32,6 +32,8 @@ class RequestVerifier {
     // Whether `given` is the signature `expected` (32 hex digits, either case), in time that does not
     // depend on where they differ.
     static bool SameSignature(std::string_view expected, std::string_view given);
+    // 1 to 64 letters, digits, '.', '_' or '-'.
+    static bool IsPackageId(std::string_view id);
     // Decimal digits only, at most 18 of them.
     static std::optional<int64_t> ParseTime(std::string_view text);
 

@@ -15,23 +15,25 @@
 namespace Velmet::server {
 namespace {
 
-using Json = nlohmann::json;
+using SettingsJson = nlohmann::json;
 
-const Json* Member(const Json& j, const char* name, Json::value_t kind, const std::string& file) {
+const SettingsJson* Member(const SettingsJson& j, const char* name, SettingsJson::value_t kind,
+                           const std::string& file) {
     const auto it = j.find(name);
     if (it == j.end()) return nullptr;
-    const bool ok = it->type() == kind ||
-                    (kind == Json::value_t::number_integer && it->type() == Json::value_t::number_unsigned);
+    const bool ok = it->type() == kind || (kind == SettingsJson::value_t::number_integer &&
+                                           it->type() == SettingsJson::value_t::number_unsigned);
     if (!ok) throw SettingsError(file + ": '" + name + "' has the wrong kind of value");
     return &*it;
 }
 
-void ReadText(const Json& j, const char* name, std::string& out, const std::string& file) {
-    if (const Json* v = Member(j, name, Json::value_t::string, file)) out = v->get<std::string>();
+void ReadText(const SettingsJson& j, const char* name, std::string& out, const std::string& file) {
+    if (const SettingsJson* v = Member(j, name, SettingsJson::value_t::string, file))
+        out = v->get<std::string>();
 }
 
-void ReadInt(const Json& j, const char* name, int& out, const std::string& file) {
-    const Json* v = Member(j, name, Json::value_t::number_integer, file);
+void ReadInt(const SettingsJson& j, const char* name, int& out, const std::string& file) {
+    const SettingsJson* v = Member(j, name, SettingsJson::value_t::number_integer, file);
     if (!v) return;
     const auto n = v->get<int64_t>();
     if (n < 0 || n > 1000000) throw SettingsError(file + ": '" + name + "' is out of range");
@@ -43,7 +45,7 @@ void ReadFile(ServerSettings& s, const std::string& path) {
     if (!in) throw SettingsError("cannot read " + path);
     std::stringstream text;
     text << in.rdbuf();
-    const Json j = Json::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
+    const SettingsJson j = SettingsJson::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
     if (!j.is_object()) throw SettingsError(path + " is not a JSON object");
     static const char* const kKnown[] = {"packages", "id_card_hash_key",    "listen",
                                          "port",     "certificate",         "private_key",
@@ -54,7 +56,7 @@ void ReadFile(ServerSettings& s, const std::string& path) {
         for (const char* k : kKnown) known = known || name == k;
         if (!known) throw SettingsError(path + ": unknown member '" + name + "'");
     }
-    if (const Json* packages = Member(j, "packages", Json::value_t::object, path)) {
+    if (const SettingsJson* packages = Member(j, "packages", SettingsJson::value_t::object, path)) {
         for (const auto& [id, key] : packages->items()) {
             if (!key.is_string())
                 throw SettingsError(path + ": the key of package '" + id + "' must be a text");
@@ -71,13 +73,6 @@ void ReadFile(ServerSettings& s, const std::string& path) {
     ReadInt(j, "time_window_seconds", s.time_window_seconds, path);
     ReadInt(j, "threads", s.threads, path);
     ReadInt(j, "database_connections", s.database_connections, path);
-}
-
-bool IsPackageId(const std::string& id) {
-    if (id.empty() || id.size() > RequestVerifier::kMaxPackageIdBytes) return false;
-    for (const char c : id)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
-    return true;
 }
 
 }  // namespace
@@ -99,7 +94,8 @@ void ServerSettings::Validate() const {
         throw SettingsError("no packages: " + file +
                             " must name at least one package id with its signing key");
     for (const auto& [id, key] : packages) {
-        if (!IsPackageId(id)) throw SettingsError(file + ": '" + id + "' cannot be a package id");
+        if (!RequestVerifier::IsPackageId(id))
+            throw SettingsError(file + ": '" + id + "' cannot be a package id");
         if (key.size() < 16)
             throw SettingsError(file + ": the signing key of package '" + id +
                                 "' is shorter than 16 characters");

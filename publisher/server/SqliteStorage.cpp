@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -13,36 +12,30 @@
 namespace Velmet::server {
 namespace {
 
-int64_t UnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // One prepared statement of a connection, reset and unbound when it goes out of use.
-class Statement {
+class SqliteStatement {
   public:
-    Statement(sqlite3* db, sqlite3_stmt* s) : _db(db), _s(s) {}
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() {
+    SqliteStatement(sqlite3* db, sqlite3_stmt* s) : _db(db), _s(s) {}
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    ~SqliteStatement() {
         sqlite3_reset(_s);
         sqlite3_clear_bindings(_s);
     }
 
-    Statement& Bind(int i, std::string_view text) {
+    SqliteStatement& Bind(int i, std::string_view text) {
         Check(sqlite3_bind_text(_s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
         return *this;
     }
-    Statement& Bind(int i, int64_t value) {
+    SqliteStatement& Bind(int i, int64_t value) {
         Check(sqlite3_bind_int64(_s, i, value));
         return *this;
     }
-    Statement& BindBlob(int i, std::string_view bytes) {
+    SqliteStatement& BindBlob(int i, std::string_view bytes) {
         Check(sqlite3_bind_blob64(_s, i, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
         return *this;
     }
-    Statement& BindNullIfEmpty(int i, std::string_view text) {
+    SqliteStatement& BindNullIfEmpty(int i, std::string_view text) {
         if (text.empty()) {
             Check(sqlite3_bind_null(_s, i));
             return *this;
@@ -78,9 +71,9 @@ class Statement {
     sqlite3_stmt* _s;
 };
 
-class Connection {
+class SqliteConnection {
   public:
-    explicit Connection(const std::string& path) {
+    explicit SqliteConnection(const std::string& path) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
             const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
@@ -92,12 +85,12 @@ class Connection {
         Exec("PRAGMA foreign_keys = ON");
         Exec("PRAGMA synchronous = FULL");
     }
-    ~Connection() {
+    ~SqliteConnection() {
         for (auto& [sql, s] : _statements) sqlite3_finalize(s);
         sqlite3_close(_db);
     }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     void Exec(const std::string& sql) {
         char* error = nullptr;
@@ -108,11 +101,11 @@ class Connection {
         }
     }
     // Statements are prepared once per connection and kept.
-    Statement Prepare(const char* sql) {
+    SqliteStatement Prepare(const char* sql) {
         sqlite3_stmt*& s = _statements[sql];
         if (!s && sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
             throw StorageError(std::string("SQLite: ") + sqlite3_errmsg(_db));
-        return Statement(_db, s);
+        return SqliteStatement(_db, s);
     }
     int64_t Changes() const { return sqlite3_changes64(_db); }
     int64_t LastId() const { return sqlite3_last_insert_rowid(_db); }
@@ -125,10 +118,10 @@ class Connection {
 
 // BEGIN IMMEDIATE takes the write lock up front, so a transaction that reads and then writes never
 // fails half-way on a lock another writer holds; one that is not committed rolls back.
-class Transaction {
+class SqliteTransaction {
   public:
-    explicit Transaction(Connection& c) : _c(c) { _c.Exec("BEGIN IMMEDIATE"); }
-    ~Transaction() {
+    explicit SqliteTransaction(SqliteConnection& c) : _c(c) { _c.Exec("BEGIN IMMEDIATE"); }
+    ~SqliteTransaction() {
         if (!_done) sqlite3_exec(_c.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     void Commit() {
@@ -137,39 +130,39 @@ class Transaction {
     }
 
   private:
-    Connection& _c;
+    SqliteConnection& _c;
     bool _done = false;
 };
 
 constexpr const char* kVersionTable = "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
 
-std::vector<std::unique_ptr<Connection>> OpenAll(const std::string& path, int count) {
-    std::vector<std::unique_ptr<Connection>> out;
-    out.push_back(std::make_unique<Connection>(path));
+std::vector<std::unique_ptr<SqliteConnection>> OpenSqliteConnections(const std::string& path, int count) {
+    std::vector<std::unique_ptr<SqliteConnection>> out;
+    out.push_back(std::make_unique<SqliteConnection>(path));
     // The write-ahead log is a property of the file, recorded with its first write: set and written
     // once, before the other connections open, so that they all find it.
     {
-        Statement wal = out.front()->Prepare("PRAGMA journal_mode = WAL");
+        SqliteStatement wal = out.front()->Prepare("PRAGMA journal_mode = WAL");
         if (!wal.Step() || wal.Text(0) != "wal")
             throw StorageError("SQLite: " + path + " cannot use a WAL journal");
     }
     out.front()->Exec(kVersionTable);
-    for (int i = 1; i < count; ++i) out.push_back(std::make_unique<Connection>(path));
+    for (int i = 1; i < count; ++i) out.push_back(std::make_unique<SqliteConnection>(path));
     return out;
 }
 
 }  // namespace
 
 struct SqliteStorage::Impl {
-    Impl(const std::string& path, int count) : pool(OpenAll(path, count < 1 ? 1 : count)) {}
+    Impl(const std::string& path, int count) : pool(OpenSqliteConnections(path, count < 1 ? 1 : count)) {}
 
     // A connection for writing. Writers of this process take turns here rather than on the file's
     // lock, whose busy handler sleeps in growing steps; other processes still meet the file's lock.
     struct Writer {
         std::unique_lock<std::mutex> turn;
-        ConnectionPool<Connection>::Lease lease;
-        Connection* operator->() const { return lease.operator->(); }
-        Connection& operator*() const { return *lease; }
+        ConnectionPool<SqliteConnection>::Lease lease;
+        SqliteConnection* operator->() const { return lease.operator->(); }
+        SqliteConnection& operator*() const { return *lease; }
     };
     Writer Write() {
         std::unique_lock turn(writeMutex);
@@ -177,7 +170,7 @@ struct SqliteStorage::Impl {
     }
 
     std::mutex writeMutex;
-    ConnectionPool<Connection> pool;
+    ConnectionPool<SqliteConnection> pool;
 };
 
 SqliteStorage::SqliteStorage(const std::string& path, int connections)
@@ -191,11 +184,11 @@ void SqliteStorage::Migrate() {
 
 void SqliteStorage::MigrateTo(int version) {
     auto c = _impl->Write();
-    Transaction t(*c);
+    SqliteTransaction t(*c);
     c->Exec(kVersionTable);
     int current = 0;
     {
-        Statement s = c->Prepare("SELECT version FROM schema_version");
+        SqliteStatement s = c->Prepare("SELECT version FROM schema_version");
         if (s.Step()) {
             current = static_cast<int>(s.Int(0));
         } else {
@@ -215,14 +208,14 @@ void SqliteStorage::MigrateTo(int version) {
 
 int SqliteStorage::SchemaVersion() {
     auto c = _impl->pool.Take();
-    Statement s = c->Prepare("SELECT version FROM schema_version");
+    SqliteStatement s = c->Prepare("SELECT version FROM schema_version");
     return s.Step() ? static_cast<int>(s.Int(0)) : 0;
 }
 
 bool SqliteStorage::Healthy() {
     try {
         auto c = _impl->pool.Take();
-        Statement s = c->Prepare("SELECT 1");
+        SqliteStatement s = c->Prepare("SELECT 1");
         return s.Step() && s.Int(0) == 1;
     } catch (const StorageError&) {
         return false;
@@ -231,7 +224,8 @@ bool SqliteStorage::Healthy() {
 
 std::optional<StoredUser> SqliteStorage::FindUser(std::string_view user_id) {
     auto c = _impl->pool.Take();
-    Statement s = c->Prepare("SELECT user_id, package_id, real_name_passed FROM users WHERE user_id = ?1");
+    SqliteStatement s =
+        c->Prepare("SELECT user_id, package_id, real_name_passed FROM users WHERE user_id = ?1");
     s.Bind(1, user_id);
     if (!s.Step()) return std::nullopt;
     return StoredUser{s.Text(0), s.Text(1), s.Int(2) != 0};
@@ -245,7 +239,7 @@ void SqliteStorage::CreateUser(const StoredUser& user, std::string_view game_ver
         .Bind(1, user.user_id)
         .Bind(2, user.package_id)
         .Bind(3, game_version)
-        .Bind(4, UnixNow())
+        .Bind(4, UnixSeconds())
         .Bind(5, int64_t{user.real_name_passed})
         .Run();
 }
@@ -256,13 +250,13 @@ void SqliteStorage::RecordRealName(std::string_view user_id, std::string_view id
          "UPDATE users SET real_name_passed = 1, id_card_hash = ?2, real_name_at = ?3 WHERE user_id = ?1")
         .Bind(1, user_id)
         .Bind(2, id_card_hash)
-        .Bind(3, UnixNow())
+        .Bind(3, UnixSeconds())
         .Run();
 }
 
 std::vector<StoredActivity> SqliteStorage::Activities() {
     auto c = _impl->pool.Take();
-    Statement s = c->Prepare(
+    SqliteStatement s = c->Prepare(
         "SELECT id, position, COALESCE(picture, ''), img_url, jump_url FROM activities ORDER BY position, "
         "id");
     std::vector<StoredActivity> out;
@@ -279,7 +273,7 @@ int64_t SqliteStorage::AddActivity(const StoredActivity& a) {
         .BindNullIfEmpty(2, a.picture)
         .Bind(3, a.img_url)
         .Bind(4, a.jump_url)
-        .Bind(5, UnixNow())
+        .Bind(5, UnixSeconds())
         .Run();
     return c->LastId();
 }
@@ -298,13 +292,13 @@ void SqliteStorage::PutPicture(std::string_view name, const StoredPicture& pictu
         .Bind(1, name)
         .Bind(2, picture.content_type)
         .BindBlob(3, picture.bytes)
-        .Bind(4, UnixNow())
+        .Bind(4, UnixSeconds())
         .Run();
 }
 
 std::optional<StoredPicture> SqliteStorage::GetPicture(std::string_view name) {
     auto c = _impl->pool.Take();
-    Statement s = c->Prepare("SELECT content_type, bytes FROM pictures WHERE name = ?1");
+    SqliteStatement s = c->Prepare("SELECT content_type, bytes FROM pictures WHERE name = ?1");
     s.Bind(1, name);
     if (!s.Step()) return std::nullopt;
     return StoredPicture{s.Text(0), s.Blob(1)};
@@ -312,10 +306,10 @@ std::optional<StoredPicture> SqliteStorage::GetPicture(std::string_view name) {
 
 bool SqliteStorage::AddGiftCode(const StoredGiftCode& code) {
     auto c = _impl->Write();
-    Transaction t(*c);
+    SqliteTransaction t(*c);
     c->Prepare("INSERT INTO gift_codes (code, created_at) VALUES (?1, ?2) ON CONFLICT (code) DO NOTHING")
         .Bind(1, code.code)
-        .Bind(2, UnixNow())
+        .Bind(2, UnixSeconds())
         .Run();
     if (c->Changes() == 0) return false;
     int64_t position = 0;
@@ -336,7 +330,7 @@ std::vector<StoredGiftCode> SqliteStorage::GiftCodes() {
     std::vector<StoredGiftCode> out;
     std::map<std::string, size_t> index;
     {
-        Statement s = c->Prepare(
+        SqliteStatement s = c->Prepare(
             "SELECT g.code, (SELECT COUNT(*) FROM redemptions r WHERE r.code = g.code) FROM gift_codes g"
             " ORDER BY g.created_at, g.code");
         while (s.Step()) {
@@ -344,7 +338,8 @@ std::vector<StoredGiftCode> SqliteStorage::GiftCodes() {
             out.push_back({s.Text(0), {}, s.Int(1)});
         }
     }
-    Statement p = c->Prepare("SELECT code, product, num FROM gift_code_products ORDER BY code, position");
+    SqliteStatement p =
+        c->Prepare("SELECT code, product, num FROM gift_code_products ORDER BY code, position");
     while (p.Step()) {
         const auto it = index.find(p.Text(0));
         if (it != index.end()) out[it->second].products.push_back({p.Text(1), static_cast<int>(p.Int(2))});
@@ -354,17 +349,17 @@ std::vector<StoredGiftCode> SqliteStorage::GiftCodes() {
 
 std::vector<StoredProduct> SqliteStorage::Redeem(std::string_view code, std::string_view user_id) {
     auto c = _impl->Write();
-    Transaction t(*c);
+    SqliteTransaction t(*c);
     c->Prepare(
          "INSERT INTO redemptions (code, user_id, redeemed_at) SELECT code, ?2, ?3 FROM gift_codes"
          " WHERE code = ?1 ON CONFLICT (code, user_id) DO NOTHING")
         .Bind(1, code)
         .Bind(2, user_id)
-        .Bind(3, UnixNow())
+        .Bind(3, UnixSeconds())
         .Run();
     std::vector<StoredProduct> granted;
     if (c->Changes() == 1) {
-        Statement s =
+        SqliteStatement s =
             c->Prepare("SELECT product, num FROM gift_code_products WHERE code = ?1 ORDER BY position");
         s.Bind(1, code);
         while (s.Step()) granted.push_back({s.Text(0), static_cast<int>(s.Int(1))});
@@ -375,7 +370,7 @@ std::vector<StoredProduct> SqliteStorage::Redeem(std::string_view code, std::str
 
 StoredCounts SqliteStorage::Counts() {
     auto c = _impl->pool.Take();
-    Statement s = c->Prepare(
+    SqliteStatement s = c->Prepare(
         "SELECT (SELECT COUNT(*) FROM users), (SELECT COUNT(*) FROM users WHERE real_name_passed = 1),"
         " (SELECT COUNT(*) FROM activities), (SELECT COUNT(*) FROM gift_codes), (SELECT COUNT(*) FROM "
         "redemptions)");

@@ -1,9 +1,17 @@
 #include "publisher/server/Storage.h"
 
+#include <chrono>
+
 #include "publisher/server/PostgresStorage.h"
 #include "publisher/server/SqliteStorage.h"
 
 namespace Velmet::server {
+
+int64_t UnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::unique_ptr<Storage> OpenStorage(const StorageSettings& settings) {
     std::unique_ptr<Storage> storage;

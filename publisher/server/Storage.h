@@ -97,6 +97,9 @@ struct StorageSettings {
     int connections = 8;
 };
 
+// Seconds since 1970 UTC: the time stamps the stores keep.
+int64_t UnixSeconds();
+
 // Opens (and migrates) the store the settings name; throws StorageError.
 std::unique_ptr<Storage> OpenStorage(const StorageSettings& settings);
 

@@ -2,6 +2,8 @@
 // and refused requests, the signature and time window, the real-name check and what it keeps, banners
 // with their pictures, gift codes redeemed once per user (also when asked at once), and the request log.
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
+#include <stb_image_write.h>
 
 #include <atomic>
 #include <filesystem>
@@ -40,7 +42,7 @@ TorvaneResponse<T> Envelope(const std::string& body) {
     return e.value_or(TorvaneResponse<T>{});
 }
 
-struct Empty {
+struct NoEnvelopeData {
     void Visit(Velmet::JsonVisitor&) {}
 };
 
@@ -146,7 +148,7 @@ TEST_P(AccountServer, UserRequestsNeedAUserOfThePackage) {
           ApiUrl::GiftCode(Signer("8", "package-eight-signing-key"), Now(), user, "CODE")}) {
         const Reply r = Get(target);
         EXPECT_EQ(r.status, 404) << target;
-        const auto e = Envelope<Empty>(r.body);
+        const auto e = Envelope<NoEnvelopeData>(r.body);
         EXPECT_EQ(e.errno_, 1007);
         EXPECT_FALSE(e.msg.empty());
     }
@@ -243,7 +245,7 @@ TEST_P(AccountServer, EveryBadRequestGetsAnErrorThatSaysWhyAndChangesNothing) {
         const std::string good = ApiUrl::Login(Signer(), time, "", "1.0");
         const Reply r = Get(c.target(good, time));
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body;
-        const auto e = Envelope<Empty>(r.body);
+        const auto e = Envelope<NoEnvelopeData>(r.body);
         EXPECT_EQ(e.errno_, c.errno_) << c.what;
         EXPECT_FALSE(e.msg.empty()) << c.what;
         EXPECT_EQ(r.body.find("user_id\":\""), std::string::npos)
@@ -394,11 +396,11 @@ TEST_P(AccountServer, PreflightsHealthAndRefusedMethodsAnswerWithCrossOriginHead
     auto post = Client()->Post(Login().c_str(), "{}", "application/json");
     ASSERT_TRUE(post);
     EXPECT_EQ(post->status, 405);
-    EXPECT_EQ(Envelope<Empty>(post->body).errno_, 1405);
+    EXPECT_EQ(Envelope<NoEnvelopeData>(post->body).errno_, 1405);
     expectCors(post->headers, "POST");
     const Reply missing = Get("/v1/user/nothing");
     EXPECT_EQ(missing.status, 404);
-    EXPECT_EQ(Envelope<Empty>(missing.body).errno_, 1404);
+    EXPECT_EQ(Envelope<NoEnvelopeData>(missing.body).errno_, 1404);
     EXPECT_EQ(storage->Counts().users, 1);
 }
 
@@ -420,6 +422,56 @@ TEST_P(AccountServer, SlowClientsDoNotHoldUpOthers) {
     // Well before the slow clients' read time-out (5 s) would free their threads.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     for (const int fd : slow) ::close(fd);
+}
+
+// A picture of noise, which does not compress: megabytes.
+std::string NoisePng(int width, int height) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    uint32_t x = 12345;
+    for (unsigned char& c : rgb) c = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<size_t>(size));
+        },
+        &out, width, height, 3, rgb.data(), width * 3);
+    return out;
+}
+
+// Asks for `target` over TLS, reads the start of the reply and goes: closed, or reset.
+void RequestAndVanish(int port, const std::string& target, bool reset) {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    SSL* ssl = SSL_new(ctx);
+    SSL_set_fd(ssl, fd);
+    ASSERT_EQ(SSL_connect(ssl), 1);
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    SSL_write(ssl, request.data(), static_cast<int>(request.size()));
+    char start[256];
+    SSL_read(ssl, start, sizeof start);
+    const linger now{1, 0};
+    if (reset) ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(fd);
+    SSL_free(ssl);
+    SSL_CTX_free(ctx);
+}
+
+TEST_P(AccountServer, AClientThatGoesAwayMidReplyDoesNotEndTheServer) {
+    dir.Write("big.png", NoisePng(1600, 1200));
+    Velmet::server::Admin(*storage).AddActivityWithPicture(dir / "big.png", "", 0);
+    const auto e = Envelope<std::vector<ActivityResponce>>(Get(ApiUrl::Activity(Signer(), Now(), "")).body);
+    ASSERT_EQ(e.data.size(), 1u);
+    const std::string path = e.data[0].img_url.substr(e.data[0].img_url.find("/pictures/"));
+    for (int i = 0; i < 4; ++i) RequestAndVanish(server->Port(), path, i % 2 == 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the server's writes meet the reset
+    EXPECT_EQ(Get("/health").status, 200);
+    EXPECT_EQ(Get(path).body.size(), NoisePng(1600, 1200).size());
 }
 
 TEST_P(AccountServer, TheRequestLogHasOneLinePerRequestAndNoSecrets) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <mutex>
 #include <regex>
@@ -34,6 +35,8 @@ using Velmet::ApiUrl;
 class ServerProcess : public ::testing::Test {
   protected:
     ServerProcess() {
+        // Clients writing to the server killed under them must see an error, not a signal.
+        std::signal(SIGPIPE, SIG_IGN);
         std::string output;
         EXPECT_EQ(
             RunProgram({QV_PUBLISHER_EXE, "--data-dir", dir.String(), "init", "--no-game-settings"}, &output),

@@ -28,7 +28,7 @@ namespace {
 
 using namespace Velmet::server;
 
-std::string Read(const std::string& path) {
+std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -131,11 +131,11 @@ TEST(DevCertificates, MakeAnAuthorityOnceAndServerCertificatesItSigns) {
     EXPECT_EQ(Mode(first.ca_key), 0600u);
     EXPECT_EQ(Mode(first.private_key), 0600u);
 
-    const std::string ca = Read(first.ca_certificate);
-    const std::string oldCert = Read(first.certificate);
+    const std::string ca = ReadFileBytes(first.ca_certificate);
+    const std::string oldCert = ReadFileBytes(first.certificate);
     const auto second = DevCertificates::Make(dir / "tls", {"game.test", "10.0.0.5"});
-    EXPECT_EQ(Read(second.ca_certificate), ca) << "the authority the game trusts stays";
-    EXPECT_NE(Read(second.certificate), oldCert);
+    EXPECT_EQ(ReadFileBytes(second.ca_certificate), ca) << "the authority the game trusts stays";
+    EXPECT_NE(ReadFileBytes(second.certificate), oldCert);
     EXPECT_TRUE(Trusted(second.ca_certificate, second.certificate, "game.test"));
     EXPECT_TRUE(Trusted(second.ca_certificate, second.certificate, "10.0.0.5"));
     EXPECT_THROW(DevCertificates::Make(dir / "tls", {"bad name;rm"}), std::runtime_error);
