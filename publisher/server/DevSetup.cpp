@@ -49,8 +49,9 @@ void DevSetup::WritePrivateFile(const std::string& path, const std::string& text
 }
 
 DevSetup::Result DevSetup::Init(const Options& o) {
-    fs::create_directories(o.data_folder);
-    fs::permissions(o.data_folder, fs::perms::owner_all, fs::perm_options::replace);
+    // A folder made here is its owner's alone; one that existed keeps its permissions.
+    if (fs::create_directories(o.data_folder))
+        fs::permissions(o.data_folder, fs::perms::owner_all, fs::perm_options::replace);
     const std::string data = fs::absolute(o.data_folder).string();
     Result r;
 

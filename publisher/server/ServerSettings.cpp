@@ -90,6 +90,8 @@ ServerSettings ServerSettings::Load(const std::string& dataFolder) {
 
 void ServerSettings::Validate() const {
     const std::string file = (std::filesystem::path(data_folder) / kFileName).string();
+    if (packages.empty() && !std::filesystem::exists(file))
+        throw SettingsError("there is no " + file + ": 'init' makes one for a server on this machine");
     if (packages.empty())
         throw SettingsError("no packages: " + file +
                             " must name at least one package id with its signing key");

@@ -97,6 +97,9 @@ TEST_F(ServerProcess, ServesUntilASignalStopsIt) {
                          &output),
               2);
     EXPECT_NE(output.find("loopback"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(RunProgram({QV_PUBLISHER_EXE, "--data-dir", dir / "never-set-up", "serve"}, &output), 2);
+    EXPECT_NE(output.find("'init' makes one"), std::string::npos) << output;
 }
 
 TEST_F(ServerProcess, KilledMidRedemptionsItLosesNoneThatWasAnswered) {

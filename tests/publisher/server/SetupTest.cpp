@@ -153,6 +153,11 @@ TEST(DevSetup, ReadiesAServerAndAGameThatTrustsIt) {
     EXPECT_EQ(Mode(r.server_settings), 0600u);
     EXPECT_EQ(Mode(r.game_settings), 0600u);
     EXPECT_EQ(Mode(dir / "server"), 0700u);
+    // A folder that was there keeps its permissions.
+    std::filesystem::create_directories(dir / "existing");
+    std::filesystem::permissions(dir / "existing", std::filesystem::perms(0755));
+    DevSetup::Init({dir / "existing", "7", "", o.server_url});
+    EXPECT_EQ(Mode(dir / "existing"), 0755u);
 
     ServerSettings server = ServerSettings::Load(dir / "server");
     EXPECT_NO_THROW(server.Validate());
