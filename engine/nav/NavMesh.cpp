@@ -14,6 +14,8 @@ namespace {
 constexpr int kMaxPolys = 256;
 constexpr int kMaxCorners = 128;
 constexpr float kStartReach = 2.f;
+// Rounding of Detour's nearest point.
+constexpr float kSampleSlack = 1e-4f;
 
 detail::NavScene* Ready(const Scene* scene) {
     if (!Engine::HasInstance()) return nullptr;
@@ -39,6 +41,12 @@ bool NavMesh::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistan
     unsigned int ref = 0;
     if (!nav || !(maxDistance >= 0.f) || !nav->Nearest(point, Vec3(maxDistance), ref, hit.position))
         return false;
+    // Detour searches the polygons whose bounds touch the box; the nearest point of one of them may still
+    // lie outside it (a polygon reaching round a pillar).
+    if (glm::any(glm::greaterThan(glm::abs(hit.position - point), Vec3(maxDistance + kSampleSlack)))) {
+        hit.position = Vec3(0.f);
+        return false;
+    }
     hit.distance = glm::distance(point, hit.position);
     hit.normal = math::kUp;
     hit.hit = true;

@@ -30,6 +30,21 @@ TEST_F(QueryTest, SamplePositionFindsTheNearestMeshPointWithinTheDistance) {
     EXPECT_FALSE(hit.hit);
 }
 
+// A pillar in the open: the polygons round it reach over it with their bounds, but none of their points
+// lies within a short distance of its middle.
+TEST_F(QueryTest, SamplePositionAnswersNoWhereTheNearestPointLiesFurtherThanTheDistance) {
+    Box("Pillar", Vec3(8.f, 1.f, 8.f), Vec3(1.f, 2.f, 1.f));
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition(Vec3(8.f, 0.f, 8.f), hit, 0.2f))
+        << "found " << hit.position.x << ", " << hit.position.z;
+    EXPECT_FALSE(hit.hit);
+    ASSERT_TRUE(NavMesh::SamplePosition(Vec3(8.f, 0.f, 8.f), hit, 1.5f));
+    EXPECT_LE(std::fabs(hit.position.x - 8.f), 1.5f);
+    EXPECT_LE(std::fabs(hit.position.z - 8.f), 1.5f);
+    EXPECT_GE(std::max(std::fabs(hit.position.x - 8.f), std::fabs(hit.position.z - 8.f)), 0.85f)
+        << "beside the pillar, a radius off";
+}
+
 TEST_F(QueryTest, RaycastStopsAtTheWallAndRunsFreeElsewhere) {
     NavMeshHit hit;
     EXPECT_TRUE(NavMesh::Raycast(Vec3(2.f, 0.f, -5.f), Vec3(2.f, 0.f, 5.f), hit));
