@@ -66,4 +66,16 @@ void DebugDraw::WireSphere(const Vec3& center, float radius, const Vec4& color) 
     Ring(center, math::kForward, math::kUp, radius, color);
 }
 
+void DebugDraw::WireBox(const Vec3& center, const Vec3& size, const Vec4& color) {
+    if (!g_enabled) return;
+    const Vec3 h = 0.5f * size;
+    // Corner i has bit 0 for +x, bit 1 for +y, bit 2 for +z; an edge joins corners one bit apart.
+    auto corner = [&](int i) {
+        return center + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+    };
+    for (int i = 0; i < 8; ++i)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(i & bit)) Line(corner(i), corner(i | bit), color);
+}
+
 }  // namespace qv

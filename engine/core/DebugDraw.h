@@ -21,6 +21,8 @@ class DebugDraw {
     static void Circle(const Vec3& center, float radius, const Vec4& color);
     // Three great circles, one per axis.
     static void WireSphere(const Vec3& center, float radius, const Vec4& color);
+    // The twelve edges of an axis-aligned box.
+    static void WireBox(const Vec3& center, const Vec3& size, const Vec4& color);
 
     // The running engine's list, or null without an engine.
     static DebugDrawList* List();
