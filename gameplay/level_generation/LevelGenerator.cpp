@@ -131,12 +131,17 @@ bool LevelGenerator::BuildTiles(const LevelGeneratorDefinition& d, int difficult
     return portalTile && portalTile->SpawnPortal(_townPortal, this);
 }
 
+// The level is put out of play at once and destroyed at the end of the frame: nothing of it runs for
+// the rest of the frame, and the navigation mesh is rebuilt once, without it.
 void LevelGenerator::DestroyLevel() {
+    for (const Ref<GameObject>& part : _instantiatedLevel)
+        if (GameObject* go = part.get()) {
+            go->SetActive(false);
+            Object::Destroy(go);
+        }
+    _instantiatedLevel.clear();
     if (GameObject* entrance = _levelEntrance.get()) entrance->SetActive(true);
     _levelEntrance.Reset();
-    for (const Ref<GameObject>& part : _instantiatedLevel)
-        if (GameObject* go = part.get()) Object::Destroy(go);
-    _instantiatedLevel.clear();
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // out its groups' obstacles, and forgets the level again when it goes.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
@@ -23,11 +24,22 @@ class LevelNavigationTest : public LevelTest {
         town->AddComponent<BoxCollider>()->SetSize(Vec3(16.f, 1.f, 30.f));
         surface = GameObject::Create("Navigation")->AddComponent<NavMeshSurface>();
         surface->SetAgentRadius(0.35f);
+        // An entrance that is geometry of its own (a gate), as the town's is.
+        entrance = GameObject::Create("Entrance");
+        entrance->transform()->SetPosition(Vec3(6.f, 1.f, 0.f));
+        entrance->AddComponent<BoxCollider>();
+        entrance->AddComponent<NavMeshSource>()->SetArea(NavArea::NotWalkable);
         generator->SetData({Definition(3)});
         Random::InitState(8);
         Frames(1);
     }
+    static int Builds(const LogCapture& log) {
+        int n = 0;
+        for (const LogEntry& e : log.Entries()) n += e.message.rfind("Navigation mesh of scene", 0) == 0;
+        return n;
+    }
     NavMeshSurface* surface = nullptr;
+    GameObject* entrance = nullptr;
 };
 
 TEST_F(LevelNavigationTest, TheMeshCoversTheLevelRoundItsObstaclesUntilTheLevelGoes) {
@@ -36,8 +48,10 @@ TEST_F(LevelNavigationTest, TheMeshCoversTheLevelRoundItsObstaclesUntilTheLevelG
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition(portalTile, hit, 1.f)) << "no level yet";
 
-    ASSERT_TRUE(generator->Generate(0, 4, 2, kStart, kBackPortal, nullptr));
-    Frames(1);
+    LogCapture builds;
+    ASSERT_TRUE(generator->Generate(0, 4, 2, kStart, kBackPortal, entrance));
+    Frames(2);
+    EXPECT_EQ(Builds(builds), 1) << "one build for the level and the entrance going";
     ASSERT_TRUE(NavMesh::CalculatePath(square, portalTile, path));
     EXPECT_EQ(path.status, NavPathStatus::Complete) << "from the town to the end portal";
     EXPECT_LT(glm::distance(path.corners.back(), portalTile), 0.05f);
@@ -50,8 +64,9 @@ TEST_F(LevelNavigationTest, TheMeshCoversTheLevelRoundItsObstaclesUntilTheLevelG
             << "inside the crate of " << group->Name();
     }
 
-    generator->DestroyLevel();
-    Frames(2);
+    builds.Clear();
+    Step(Player(Vec3(0.f)), kStart + kBackPortal);  // inside a frame, where destruction waits for its end
+    EXPECT_EQ(Builds(builds), 1) << "one build for the level going and the entrance coming back";
     EXPECT_TRUE(surface->HasMesh());
     EXPECT_FALSE(NavMesh::SamplePosition(portalTile, hit, 1.f)) << "the level's floor is gone";
     EXPECT_TRUE(NavMesh::SamplePosition(square, hit, 0.1f)) << "the town's is not";
