@@ -77,7 +77,7 @@ TEST_F(TownGathering, EveryToolKeepsItsPlaceInTheDatabaseAndCanBeUsed) {
             ASSERT_NE(source->GatheringOutputPickablePool(), nullptr) << source->Name();
         }
     }
-    EXPECT_EQ(worked.size(), 2u) << "trees and rocks";
+    EXPECT_EQ(worked.size(), 3u) << "trees, rocks and the crystal veins of the wilds";
     auto* owned = Assets::Load<UniqueIntListVariable>("assets/data/OwnedTools");
     for (int32_t index : *owned->InitialValue())
         EXPECT_LT(static_cast<size_t>(index), std::size(kTools)) << "the tools the game starts with exist";

@@ -1,7 +1,11 @@
-// The town as shipped: the gate into the wilds, its sign, and the levels it builds. Whatever the seed,
-// the path runs from the gate to the portal home without a group closing it, within the woods beyond
-// the wall, and workers' mesh in the town is as before once the level is gone.
+// The town as shipped: the gate into the wilds, its sign, its groups (each with something to gather,
+// gems only at the end) and the levels it builds. Whatever the seed, the path runs from the gate to the
+// portal home without a group closing it and stays within the woods beyond the wall.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -11,11 +15,15 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/WorldText.h"
+#include "gameplay/gathering/GatherableDefinition.h"
+#include "gameplay/gathering/GatherableSource.h"
+#include "gameplay/level_generation/Group.h"
 #include "gameplay/level_generation/LevelGenerationTrigger.h"
 #include "gameplay/level_generation/LevelGenerator.h"
 #include "gameplay/level_generation/LevelGeneratorDefinition.h"
 #include "gameplay/level_generation/Portal.h"
 #include "gameplay/level_generation/Tile.h"
+#include "gameplay/pools/PickablePool.h"
 
 namespace qv {
 namespace {
@@ -42,6 +50,27 @@ TEST(TownLevel, TheGateBuildsAWalkablePathIntoTheWoodsForAnySeed) {
     const LevelGeneratorDefinition* wilds = generator->Data().at(static_cast<size_t>(trigger->Level()));
     EXPECT_GE(wilds->MaxLevel(), 2) << "at least three hardness levels";
     EXPECT_GT(trigger->Difficulty(), 0);
+    // Every group has something to gather; the level's end is the one place with gems.
+    auto sourcesOf = [](const PrefabRef<Group>& group) {
+        GameObject* g = group.Instantiate(Vec3(0.f, 0.f, -200.f), Quat(1.f, 0.f, 0.f, 0.f))->gameObject();
+        std::vector<GatherableSource*> sources;
+        g->GetComponentsInChildren<GatherableSource>(sources);
+        std::vector<std::string> kinds;
+        for (const GatherableSource* source : sources)
+            kinds.push_back(source->GatherableDefinition()->GatheringOutputPickablePool()->Name());
+        Object::Destroy(g);
+        return kinds;
+    };
+    for (const SpawnableGroup& hardness : wilds->SpawnableGroups())
+        for (const PrefabRef<Group>& group : hardness.Group) {
+            const std::vector<std::string> kinds = sourcesOf(group);
+            EXPECT_FALSE(kinds.empty()) << group.Get()->Path();
+            EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "GemPool"), 0) << group.Get()->Path();
+        }
+    for (const PrefabRef<Group>& group : wilds->LevelEndGroup().Group) {
+        const std::vector<std::string> kinds = sourcesOf(group);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "GemPool"), 1) << group.Get()->Path();
+    }
     EXPECT_GE(trigger->TileLength(), 3);
     const WorldText* title = GameObject::Find("Wilds Sign")
                                  ->transform()
