@@ -6,7 +6,9 @@
 // stand. Either way the path is gone and the gate opens again. Leaving while thrown stones still fly
 // loses nothing the player carries and leaves the pools sound.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -198,6 +200,32 @@ TEST_F(LevelScenario, TheBackPortalByTheGateClosesThePathAndLeavesThePlayerThere
     s.RunFor(1.0);
     EXPECT_NE(s.Find("Wilds Entrance"), nullptr);
     EXPECT_FALSE(generator->HasLevel());
+}
+
+// Nothing of a level is kept: quitting on the path and starting again opens the town as ever, the gate
+// closed and the player at the start.
+TEST_F(LevelScenario, QuittingOnThePathStartsTheNextRunInTheTownWithTheGateClosed) {
+    const std::string dir = ::testing::TempDir() + "qv-levels-restart-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        test::Scenario s({.seed = 17, .dataDir = dir});
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        LevelGenerator* generator = Gate(s)->GetLevelGenerator();
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kGateStone, [&] { return generator->HasLevel(); }));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, Vec3(-21.f, 0.f, 50.f)));
+        s.Quit();
+    }
+    {
+        test::Scenario s({.seed = 17, .dataDir = dir});
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        EXPECT_NE(s.Find("Wilds Entrance"), nullptr);
+        EXPECT_FALSE(Gate(s)->GetLevelGenerator()->HasLevel());
+        EXPECT_EQ(FindPortal(s, true), nullptr);
+        EXPECT_EQ(s.Find("Path Tile"), nullptr);
+        EXPECT_LT(glm::length(Flat(Where(s))), 0.5f) << "at the start";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Stones thrown from a rock of the path and still in the air when the player steps into the end portal
