@@ -1,6 +1,7 @@
 #include "engine/core/BoundEvent.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/HandlerScope.h"
 #include "engine/core/MethodRegistry.h"
 
 namespace qv {
@@ -31,6 +32,7 @@ bool ArgFits(const MethodInfo& m, const MethodArg& arg) {
 }  // namespace
 
 void BoundEvent::Invoke() const {
+    HandlerScope handlers;
     // Index loop: a bound method may add bindings; they run from the next raise.
     const size_t count = _bindings.size();
     for (size_t i = 0; i < count && i < _bindings.size(); ++i) {

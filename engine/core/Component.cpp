@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerScope.h"
 
 namespace qv {
 
@@ -23,6 +24,7 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (!_created || !_gameObject->ActiveInHierarchy() || _destroyPending) return;
+    HandlerScope handlers;
     if (enabled) {
         DoEnable();
     } else {

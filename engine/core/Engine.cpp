@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerScope.h"
 #include "engine/core/Scene.h"
 
 namespace qv {
@@ -153,10 +154,11 @@ void Engine::CompactLists() {
 }
 
 void Engine::QueueDestroy(Object* o) {
-    if (_inFrame) {
-        _destroyQueue.push_back(o->Id());
+    _destroyQueue.push_back(o->Id());
+    if (_inFrame) return;
+    if (HandlerScope::Active()) {
+        HandlerScope::Defer();
     } else {
-        _destroyQueue.push_back(o->Id());
         FlushDestroyed();
     }
 }
@@ -166,6 +168,7 @@ void Engine::FlushDestroyed() {
     // asked for from inside the flush (outside a frame) only queues, so that the snapshot being walked
     // is never swapped under the walk.
     if (_flushing) return;
+    HandlerScope handlers;  // a load asked for by OnDisable or OnDestroy waits for the flush to end
     _flushing = true;
     while (!_destroyQueue.empty()) {
         _destroySnapshot.swap(_destroyQueue);
@@ -175,6 +178,12 @@ void Engine::FlushDestroyed() {
         _destroySnapshot.clear();
     }
     _flushing = false;
+}
+
+void Engine::RunDeferred() {
+    if (_inFrame) return;  // the frame's end takes them
+    _scenes.ProcessDeferred();
+    FlushDestroyed();
 }
 
 void Engine::RunServices(FramePhase phase) {
@@ -196,6 +205,7 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) {
 }
 
 void Engine::NotifyPause(bool paused) {
+    HandlerScope handlers;
     _paused = paused;
     ForEachObject([&](GameObject& go) {
         if (!go.ActiveInHierarchy()) return;
@@ -207,6 +217,7 @@ void Engine::NotifyPause(bool paused) {
 }
 
 void Engine::NotifyQuit() {
+    HandlerScope handlers;
     ForEachObject([&](GameObject& go) {
         if (!go.ActiveInHierarchy()) return;
         for (size_t i = 0; i < go.Components().size(); ++i) {

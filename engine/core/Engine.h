@@ -64,6 +64,8 @@ class Engine {
     void Unregister(Component* c);
     void QueueDestroy(Object* o);
     void FlushDestroyed();
+    // Outside a frame, the loads and destruction held back for the end of the outermost HandlerScope.
+    void RunDeferred();
     void ForEachObject(const std::function<void(GameObject&)>& fn);
     void NotifySceneUnloaded(Scene& scene);
     size_t UpdateListSize() const { return _lists[0].size(); }

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/HandlerScope.h"
 #include "engine/core/InplaceFunction.h"
 #include "engine/core/Object.h"
 
@@ -11,7 +12,9 @@ namespace qv {
 // Multicast event. Handlers run in subscription order. A member handler is identified by
 // (object, method), so Unsubscribe removes exactly it. Subscribing during a raise takes effect for the
 // next raise; unsubscribing during a raise skips the handler if it has not run yet. Handlers whose
-// engine object has been destroyed are skipped.
+// engine object has been destroyed are skipped. A raise is a HandlerScope: outside a frame, what its
+// handlers destroy or load goes when the outermost call ends, never while the event (or its owner) is
+// still in use.
 template <class... Args>
 class Event {
   public:
@@ -78,6 +81,7 @@ class Event {
     }
 
     void Raise(Args... args) {
+        HandlerScope handlers;
         const size_t count = _slots.size();
         ++_raising;
         for (size_t i = 0; i < count; ++i) {

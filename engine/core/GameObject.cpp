@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HandlerScope.h"
 #include "engine/core/Scene.h"
 
 namespace qv {
@@ -56,6 +57,7 @@ void GameObject::MarkDontDestroyOnLoad() {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
+    HandlerScope handlers;
     Component* raw = c.get();
     raw->_gameObject = this;
     raw->_hooks = hooks;
@@ -83,6 +85,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActivation(bool active) {
     if (_activeInHierarchy == active) return;
+    HandlerScope handlers;  // hooks may ask for loads and destruction; the walk goes on over this object
     _activeInHierarchy = active;
     if (active) {
         for (size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) {
@@ -130,6 +133,7 @@ void GameObject::DestroyNow() {
 }
 
 void GameObject::DestroyTree() {
+    HandlerScope handlers;
     _destroying = true;
     _activeInHierarchy = false;
     for (size_t i = 0; i < _components.size(); ++i) _components[i]->DoDisable();
@@ -150,6 +154,7 @@ void GameObject::DestroyTree() {
 }
 
 void GameObject::RemoveComponent(Component* c) {
+    HandlerScope handlers;
     auto it = std::find_if(_components.begin(), _components.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it == _components.end()) return;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -76,6 +77,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::Step(uint32_t index) {
+    HandlerScope handlers;  // the body may go on using its component after asking for a load
     RoutineState& s = *_slots[index];
     s.wait = WaitKind::None;
     s.executing = true;

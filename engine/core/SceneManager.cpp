@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -107,9 +108,21 @@ void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperati
         p.future = std::async(std::launch::async, [preparer, copy] { return preparer->Prepare(copy); });
     }
     _pending.push_back(std::move(p));
-    // Asked for while a scene activates (from an OnCreate or OnEnable of its objects), the load waits for
-    // that activation to finish; the loop that runs it takes this one next.
-    if (sync && !Engine::Instance().InFrame() && _activating == 0) ProcessPending();
+    if (!sync || Engine::Instance().InFrame()) return;
+    // Asked for from game code the engine is running (a click's handler, a hook, an OnEnable of a scene
+    // being activated), the load waits for that call to end: unloading now would destroy objects the call
+    // is still working on.
+    if (HandlerScope::Active() || _activating > 0) {
+        HandlerScope::Defer();
+    } else {
+        ProcessPending();
+    }
+}
+
+void SceneManager::ProcessDeferred() {
+    if (_activating > 0) return;
+    if (std::any_of(_pending.begin(), _pending.end(), [](const Pending& p) { return p.sync; }))
+        ProcessPending();
 }
 
 void SceneManager::ProcessPending() {
@@ -138,7 +151,10 @@ void SceneManager::ProcessPending() {
             Pending done = std::move(p);
             _pending.erase(_pending.begin() + static_cast<long>(i));
             ++_activating;
-            Activate(done);
+            {
+                HandlerScope handlers;
+                Activate(done);
+            }
             --_activating;
             continue;
         }

@@ -65,8 +65,9 @@ class SceneManager {
     void SetWaitForPreparation(bool wait) { _waitForPreparation = wait; }
 
     Scene* GetActiveScene() const { return _active; }
-    // Replaces the loaded scenes at the end of the current frame, or at once outside a frame.
-    // An unknown index or name is logged as an error and changes nothing.
+    // Replaces the loaded scenes at the end of the current frame, or at once outside a frame; asked for
+    // there from game code the engine is running (a handler, a hook, a scene's activation), at the end
+    // of that outermost engine call. An unknown index or name is logged as an error and changes nothing.
     void LoadScene(int buildIndex);
     void LoadScene(const std::string& name);
     // Prepares in the background; progress stops at 0.9 until activation is allowed.
@@ -83,6 +84,9 @@ class SceneManager {
 
     // Engine internals.
     void ProcessPending();
+    // Outside a frame: the synchronous loads held back while game code ran, unless a scene is activating
+    // (the loop that activates it takes them next).
+    void ProcessDeferred();
     Scene* DontDestroyScene() const { return _dontDestroy.get(); }
     const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return _scenes; }
     void UnloadAll();

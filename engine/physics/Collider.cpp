@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/HandlerScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -42,7 +43,9 @@ void Collider::SetIsTrigger(bool trigger) {
     _isTrigger = trigger;
     PhysicsWorld* world = WorldOf(*this);
     if (!world) return;
-    // Its pairs follow other rules now: leave and come back.
+    // Its pairs follow other rules now: leave and come back. An exit handler's load or destruction waits
+    // until it is back.
+    HandlerScope handlers;
     world->RemoveCollider(std::exchange(_worldId, ColliderId{}));
     _worldId = world->AddCollider(*this);
 }

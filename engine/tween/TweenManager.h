@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/HandlerScope.h"
 #include "engine/core/InplaceFunction.h"
 #include "engine/core/MathUtil.h"
 #include "engine/tween/Sequence.h"
@@ -92,7 +93,10 @@ class TweenManager final : public EngineService {
   private:
     // Callbacks may run while one lives; slots killed meanwhile are released when the outermost scope
     // ends, so no callback's storage is destroyed while it runs and no slot is reused under a running loop.
+    // Outside a frame, what callbacks load or destroy waits for the call too (the handlers scope, which
+    // ends after the slots are released).
     struct BusyScope {
+        HandlerScope handlers;
         TweenManager& m;
         explicit BusyScope(TweenManager& manager) : m(manager) { ++m._busy; }
         ~BusyScope() {

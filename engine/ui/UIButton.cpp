@@ -1,5 +1,6 @@
 #include "engine/ui/UIButton.h"
 
+#include "engine/core/HandlerScope.h"
 #include "engine/core/Reflection.h"
 
 namespace qv {
@@ -20,6 +21,9 @@ void UIButton::OnPointerUp(Vec2, bool inside) {
 }
 
 void UIButton::Raise() {
+    // One scope over both lists: a scene load or destruction asked for by a code listener waits until
+    // the bound list has run too.
+    HandlerScope handlers;
     OnClick.Raise();
     _onClick.Invoke();
 }

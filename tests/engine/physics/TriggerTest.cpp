@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -251,6 +252,41 @@ TEST_F(TriggerTest, ChangingTheTriggerFlagLeavesAndReentersUnderTheNewRules) {
     EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Actor.Exit(Zone)", "Zone.Exit(Actor)"}));
     Steps(2);
     EXPECT_TRUE(Take().empty()) << "a solid box and a body collide, they do not trigger";
+}
+
+// Leaving the zone ends the level, as a finish line does.
+struct LoadOnExit : Component {
+    void OnTriggerExit(Collider&) override { Engine::Instance().Scenes().LoadScene("Done"); }
+};
+
+TEST_F(TriggerTest, AnExitThatLoadsASceneOutsideAFrameWaitsForTheCallThatSentIt) {
+    // The zone and the actor live in a scene of their own; each call from outside a frame takes the pair
+    // apart, the zone's exit handler asks for the next scene, and both sides hear the exit before it loads.
+    engine.Scenes().AddToBuildList({"Level", "", [this](Scene&) {
+                                        Zone("Zone", {0, 0, 0})->AddComponent<LoadOnExit>();
+                                        Actor("Actor", {0, 0, 0});
+                                    }});
+    engine.Scenes().AddToBuildList({"Done", "", [](Scene& s) { GameObject::Create("Next", &s); }});
+    const std::pair<const char*, void (*)(GameObject * zone, GameObject * actor)> calls[] = {
+        {"destroying the actor", [](GameObject*, GameObject* a) { Object::Destroy(a); }},
+        {"deactivating the actor", [](GameObject*, GameObject* a) { a->SetActive(false); }},
+        {"disabling its collider",
+         [](GameObject*, GameObject* a) { a->GetComponent<Collider>()->SetEnabled(false); }},
+        {"the zone turning solid",
+         [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetIsTrigger(false); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        engine.Scenes().LoadScene("Level");
+        Steps(1);
+        ASSERT_EQ(Take().size(), 2u);
+        call(GameObject::Find("Zone"), GameObject::Find("Actor"));
+        EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Actor.Exit(Zone)", "Zone.Exit(Actor)"}));
+        EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Done");
+        EXPECT_EQ(GameObject::Find("Zone"), nullptr);
+        Steps(2);
+        EXPECT_TRUE(Take().empty());
+    }
 }
 
 }  // namespace
