@@ -1,8 +1,9 @@
 #pragma once
+#include <exception>
 
 namespace qv {
 
-// Marks engine code that runs game code: event raises, hooks, routine steps, tween callbacks, clicks.
+// Marks engine code that runs game code: event raises, hooks, routine starts, tween callbacks, clicks.
 // Outside a frame, a destruction or a synchronous scene load asked for under such a scope waits until
 // the outermost one ends, so that no caller still at work (a raise walking its handlers, a button on
 // its second list, an object between two hooks) loses its objects under it; inside a frame both wait
@@ -10,9 +11,10 @@ namespace qv {
 class HandlerScope {
   public:
     HandlerScope() noexcept { ++_depth; }
-    // May throw what the held-back work throws, as the call itself would have.
+    // May throw what the held-back work throws, as the call itself would have. While an exception
+    // unwinds, the work stays queued for the next outermost scope or the frame's end.
     ~HandlerScope() noexcept(false) {
-        if (--_depth == 0 && _deferred) RunDeferred();
+        if (--_depth == 0 && _deferred && std::uncaught_exceptions() == 0) RunDeferred();
     }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;

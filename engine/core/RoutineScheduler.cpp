@@ -72,12 +72,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s.root.promise().state = &s;
     ++owner.gameObject()->_routineCount;
     RoutineHandle handle{index, s.generation};
+    // Outside a frame, the body may go on using its component after asking for a load (frames resume
+    // routines only where loads wait for the frame's end anyway).
+    HandlerScope handlers;
     Step(index);
     return handle;
 }
 
 void RoutineScheduler::Step(uint32_t index) {
-    HandlerScope handlers;  // the body may go on using its component after asking for a load
     RoutineState& s = *_slots[index];
     s.wait = WaitKind::None;
     s.executing = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +180,19 @@ TEST_F(HandlerScopeTest, ARoutineStartedOutsideAFrameRunsToItsFirstWaitBeforeIts
     EXPECT_FALSE(engine.Routines().IsRunning(handle)) << "stopped with its object";
     engine.Frame(0.02f);
     EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(HandlerScopeTest, WhatAThrowingHandlerAskedForWaitsForTheFramesEnd) {
+    Ref<GameObject> panel(Panel());
+    Event<> failing;
+    failing.Subscribe([] {
+        Object::Destroy(Panel());
+        throw std::runtime_error("broken handler");
+    });
+    EXPECT_THROW(failing.Raise(), std::runtime_error);
+    EXPECT_TRUE(panel) << "no game code runs while the exception unwinds";
+    engine.Frame(0.02f);
+    EXPECT_FALSE(panel);
 }
 
 TEST_F(HandlerScopeTest, ALoadOutsideAnyHandlerStillHappensAtOnce) {

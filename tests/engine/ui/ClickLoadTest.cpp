@@ -28,8 +28,8 @@ const MethodInfo kLeave =
 const MethodInfo kClose =
     ActionMethod([](Component* c, const MethodArg&) { static_cast<MenuAction*>(c)->Close(); });
 
-// A menu scene (a canvas holding one button) and a game scene; clicks come from code, outside a frame, as
-// a tool, a test or a bound event of another control sends them.
+// A menu scene (a canvas holding one button) and a game scene; clicks come from code outside a frame, as
+// a tool or a test sends them.
 class ClickLoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
