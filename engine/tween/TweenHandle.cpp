@@ -77,10 +77,7 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
 }
 
 TweenHandle& TweenHandle::SetTargetId(ObjectId target) {
-    if (TweenSlot* t = Live(*this)) {
-        t->target = target;
-        if (t->flags & tweenflag::kNested) TweenManager::Current()->NoteNestedTarget(*t, TargetBit(target));
-    }
+    if (TweenSlot* t = Live(*this)) TweenManager::Current()->SetTarget(*t, target);
     return *this;
 }
 

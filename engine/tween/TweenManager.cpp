@@ -76,6 +76,7 @@ TweenSlot& TweenManager::Allocate(TweenKind kind) {
     t.ease = kind == TweenKind::Sequence ? Ease::Linear : _defaultEase;
     t.x->easeOvershoot = kind == TweenKind::Sequence ? kDefaultEaseParam : _defaultOvershoot;
     t.startFrame = Frame();
+    t.x->order = _nextSerial++;
     _active.push_back(index);
     return t;
 }
@@ -100,6 +101,7 @@ void TweenManager::ReleaseSlot(TweenSlot& t) {
     const uint16_t listed = t.flags & kListed;
     TweenSlotExtras* x = t.x;
     const uint32_t index = x->index;
+    if (!t.target.IsNull()) Unlist(t);
     const uint32_t generation = x->generation;
     t = TweenSlot{};
     *x = TweenSlotExtras{};
@@ -173,7 +175,7 @@ TweenSlot& TweenManager::CreateOnTransform(TweenKind kind, Transform* transform,
     TweenSlot& t = Create(kind, duration);
     t.x->transform = transform->Id();
     t.x->property = property;
-    t.target = transform->Id();
+    SetTarget(t, transform->Id());
     return t;
 }
 
@@ -243,58 +245,6 @@ void TweenManager::Kill(TweenHandle h, bool complete) {
         if (!t) return;
     }
     KillSlot(*t);
-}
-
-// ---- per target ----
-
-template <class Visit>
-int TweenManager::VisitTopLevel(Visit&& visit) {
-    // Over the list as it was when the call began: visit may run callbacks that create or kill tweens.
-    BusyScope busy(*this);
-    ++_iterating;
-    int n = 0;
-    const size_t count = _active.size();
-    for (size_t i = 0; i < count; ++i) {
-        TweenSlot& t = At(_active[i]);
-        if ((t.flags & kAlive) && !(t.flags & kNested)) n += visit(t);
-    }
-    --_iterating;
-    return n;
-}
-
-int TweenManager::CompleteAll(ObjectId target, bool withCallbacks) {
-    if (target.IsNull()) return 0;
-    return VisitTopLevel(
-        [&](TweenSlot& t) { return t.target == target && Complete(HandleOf(t), withCallbacks) ? 1 : 0; });
-}
-
-int TweenManager::KillAll(ObjectId target, bool complete) {
-    if (target.IsNull()) return 0;
-    return VisitTopLevel([&](TweenSlot& t) {
-        if (t.target == target) {
-            Kill(HandleOf(t), complete);
-            return 1;
-        }
-        return t.kind == TweenKind::Sequence ? KillNested(t, target) : 0;
-    });
-}
-
-int TweenManager::PauseAll(ObjectId target) {
-    if (target.IsNull()) return 0;
-    return VisitTopLevel([&](TweenSlot& t) {
-        if (t.target != target) return 0;
-        t.flags &= static_cast<uint16_t>(~kPlaying);
-        return 1;
-    });
-}
-
-int TweenManager::PlayAll(ObjectId target) {
-    if (target.IsNull()) return 0;
-    return VisitTopLevel([&](TweenSlot& t) {
-        if (t.target != target || (t.flags & kCompleted)) return 0;
-        t.flags |= kPlaying;
-        return 1;
-    });
 }
 
 void TweenManager::SetDefaultEase(Ease ease, float overshoot) {

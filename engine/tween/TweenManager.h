@@ -11,6 +11,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenSlot.h"
+#include "engine/tween/TweenTargetTable.h"
 
 namespace qv {
 
@@ -69,8 +70,9 @@ class TweenManager final : public EngineService {
                                float atSeconds);
     void AddIntervalToSequence(TweenHandle sequence, float seconds);
 
-    // Per-target operations on the top-level tweens whose target is the given object; each returns how
-    // many tweens it reached. KillAll also silences matching tweens nested in sequences.
+    // Per-target operations on the top-level tweens whose target is the given object, in the order they
+    // were created; each returns how many tweens it reached. KillAll also silences matching tweens nested
+    // in sequences (the outermost match of each sequence). Their cost follows the target's own tweens.
     int CompleteAll(ObjectId target, bool withCallbacks);
     int KillAll(ObjectId target, bool complete);
     int PauseAll(ObjectId target);
@@ -87,8 +89,8 @@ class TweenManager final : public EngineService {
     // Grows the pool ahead of a burst.
     void Reserve(size_t slots);
 
-    // Records target bits in every sequence above a nested tween (used when its target changes).
-    void NoteNestedTarget(const TweenSlot& child, uint64_t bits);
+    // What per-target operations match (a null target: none).
+    void SetTarget(TweenSlot& slot, ObjectId target);
 
   private:
     // Callbacks may run while one lives; slots killed meanwhile are released when the outermost scope
@@ -112,15 +114,13 @@ class TweenManager final : public EngineService {
     };
 
     TweenSlot& At(uint32_t index) { return _blocks[index >> kBlockShift][index & kBlockMask]; }
+    TweenSlotExtras& X(uint32_t index) { return _extraBlocks[index >> kBlockShift][index & kBlockMask]; }
     const TweenSlot& At(uint32_t index) const { return _blocks[index >> kBlockShift][index & kBlockMask]; }
     TweenSlot& Allocate(TweenKind kind);
     void AddBlock();
     void KillSlot(TweenSlot& slot);
     void ReleaseSlot(TweenSlot& slot);
     void FlushDead();
-    // Calls visit (returning how many tweens it reached) on every live top-level tween.
-    template <class Visit>
-    int VisitTopLevel(Visit&& visit);
     void Compact();
     uint32_t Frame() const;
 
@@ -144,8 +144,17 @@ class TweenManager final : public EngineService {
     void GotoChildren(TweenSlot& s, double target, bool callbacks);
     void RenderChild(TweenSlot& s, TweenSlot& c, double target, bool forward, bool callbacks);
     void Rewind(TweenSlot& s);
-    int KillNested(TweenSlot& s, ObjectId target);
     bool IsAncestor(const TweenSlot& maybeAncestor, const TweenSlot& slot) const;
+
+    // Per target (TweenManagerTargets.cpp).
+    TweenSlot& RootOf(TweenSlot& slot);
+    // Gives slot and everything nested in it the order of the top-level tween they now belong to.
+    void Reorder(TweenSlot& slot, uint64_t order);
+    void Enlist(TweenSlot& slot, TweenTargetTable::List& list);
+    void Unlist(TweenSlot& slot);
+    template <class Visit>
+    int VisitTarget(ObjectId target, bool topLevelOnly, Visit&& visit);
+    int KillNested(TweenSlot& first, ObjectId target);
 
     static constexpr uint32_t kBlockShift = 10;
     static constexpr uint32_t kBlockSize = 1u << kBlockShift;
@@ -158,8 +167,10 @@ class TweenManager final : public EngineService {
     std::vector<uint32_t> _free;     // reusable slots
     std::vector<uint32_t> _retired;  // released but still listed in _active until the next compaction
     std::vector<uint32_t> _dead;     // killed while busy, released when the outermost call returns
-    int _busy = 0;                   // depth of calls that may run user callbacks
-    int _iterating = 0;              // depth of loops over _active (no compaction meanwhile)
+    TweenTargetTable _targets;       // each target's list of tweens, killed ones until released
+    uint64_t _nextSerial = 1;
+    int _busy = 0;       // depth of calls that may run user callbacks
+    int _iterating = 0;  // depth of loops over _active (no compaction meanwhile)
     bool _activeDirty = false;
     Ease _defaultEase = Ease::OutQuad;
     float _defaultOvershoot = kDefaultEaseParam;

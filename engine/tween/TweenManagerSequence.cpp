@@ -65,7 +65,7 @@ void TweenManager::Link(TweenSlot& s, TweenSlot& c, Placement placement, float a
     }
     s.x->lastChild = c.x->index;
     c.flags |= kNested;
-    NoteNestedTarget(c, TargetBit(c.target) | c.x->nestedTargets);
+    Reorder(c, s.x->order);
     c.x->placement = placement;
     c.x->childStart = std::max(0.f, atSeconds);
     _activeDirty = true;
@@ -215,27 +215,6 @@ void TweenManager::Rewind(TweenSlot& s) {
         c.flags &= static_cast<uint16_t>(~kChildDone);
     }
     s.x->seqTime = -1;
-}
-
-void TweenManager::NoteNestedTarget(const TweenSlot& child, uint64_t bits) {
-    for (uint32_t p = child.x->parent; p != kNoSlot && bits; p = At(p).x->parent)
-        At(p).x->nestedTargets |= bits;
-}
-
-int TweenManager::KillNested(TweenSlot& s, ObjectId target) {
-    if (!(s.x->nestedTargets & TargetBit(target))) return 0;
-    int n = 0;
-    for (uint32_t i = s.x->firstChild; i != kNoSlot; i = At(i).x->next) {
-        TweenSlot& c = At(i);
-        if (!(c.flags & kAlive)) continue;
-        if (c.target == target) {
-            KillSlot(c);
-            ++n;
-        } else if (c.kind == TweenKind::Sequence) {
-            n += KillNested(c, target);
-        }
-    }
-    return n;
 }
 
 }  // namespace qv

@@ -35,8 +35,4 @@ struct alignas(64) TweenSlot {
 };
 static_assert(sizeof(TweenSlot) == 128, "a running float tween reads two cache lines");
 
-inline uint64_t TargetBit(ObjectId id) {
-    return id.IsNull() ? 0 : uint64_t{1} << ((id.index * 0x9E3779B1u) >> 26);
-}
-
 }  // namespace qv

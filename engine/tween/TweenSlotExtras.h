@@ -43,9 +43,12 @@ struct TweenSlotExtras {
     double childStart = 0;  // nested: start on its parent's timeline
     double childSpan = 0;   // nested: delay + duration x loops
     double childLast = -1;  // nested: local time rendered last (-1: not reached in this cycle)
-    // Sequence: a one-bit-per-hash summary of the targets nested anywhere below it, so a per-target kill
-    // skips sequences that cannot hold the target instead of walking every child of every sequence.
-    uint64_t nestedTargets = 0;
+
+    // The creation serial of the top-level tween it belongs to (its own until it joins a sequence): the
+    // order in which per-target operations reach it. Its neighbours in its target's list, in that order.
+    uint64_t order = 0;
+    uint32_t targetPrev = kNoSlot;
+    uint32_t targetNext = kNoSlot;
 };
 
 }  // namespace qv
