@@ -161,6 +161,31 @@ void BM_RecycledItemSequences(benchmark::State& state) {
     RunFrames(state, engine, [] {});
 }
 
+// Per-target kills among many live tweens, as pools do when items come back: every frame a hundred of
+// the movers are stopped and sent off again. The cost follows the tweens stopped, not the tweens alive.
+void SendOff(qv::Transform* t, int i) {
+    qv::Tween::Move(t, qv::Random::InsideUnitSphere() * 50.f, DurationMs(i) / 1000.f)
+        .SetLoops(qv::kInfiniteLoops, qv::LoopType::Yoyo);
+}
+
+void BM_PerTargetKills(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    qv::Engine engine;
+    qv::Random::InitState(13);
+    std::vector<qv::Transform*> movers;
+    for (int i = 0; i < n; ++i) {
+        movers.push_back(qv::GameObject::Create("mover")->transform());
+        SendOff(movers.back(), i);
+    }
+    size_t next = 0;
+    RunFrames(state, engine, [&] {
+        for (int k = 0; k < 100; ++k, next = (next + 1) % movers.size()) {
+            benchmark::DoNotOptimize(qv::Tween::KillAll(movers[next]));
+            SendOff(movers[next], static_cast<int>(next));
+        }
+    });
+}
+
 }  // namespace
 
 BENCHMARK(BM_FloatTweens)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -168,3 +193,4 @@ BENCHMARK(BM_TweenyFloatTweens)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 BENCHMARK(BM_TransformMoves)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecycledFloatTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecycledItemSequences)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PerTargetKills)->Arg(10000)->Unit(benchmark::kMicrosecond);
