@@ -15,6 +15,12 @@ namespace qv {
 struct TweenSlotExtras {
     uint32_t generation = 1;
     uint32_t index = 0;  // own slot index
+    // The creation serial of the top-level tween it belongs to (its own until it joins a sequence): the
+    // order in which per-target operations reach it. Its neighbours in its target's list, in that order.
+    // Next to the handle's fields, in the line that creating and releasing a tween touch anyway.
+    uint64_t order = 0;
+    uint32_t targetPrev = kNoSlot;
+    uint32_t targetNext = kNoSlot;
     LoopType loopType = LoopType::Restart;
     TweenProperty property = TweenProperty::None;
     Placement placement = Placement::Append;
@@ -43,12 +49,6 @@ struct TweenSlotExtras {
     double childStart = 0;  // nested: start on its parent's timeline
     double childSpan = 0;   // nested: delay + duration x loops
     double childLast = -1;  // nested: local time rendered last (-1: not reached in this cycle)
-
-    // The creation serial of the top-level tween it belongs to (its own until it joins a sequence): the
-    // order in which per-target operations reach it. Its neighbours in its target's list, in that order.
-    uint64_t order = 0;
-    uint32_t targetPrev = kNoSlot;
-    uint32_t targetNext = kNoSlot;
 };
 
 }  // namespace qv
