@@ -148,9 +148,11 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
         std::vector<std::string> calls;
         std::vector<std::string> alive;
     };
-    auto add = [this](Cast& c, const std::string& name, GameObject* target) {
-        c.h[name] =
-            Tween::To(0.f, 1.f, 1.f, nullptr).SetTarget(target).OnComplete([this, name] { Log(name); });
+    // Tweens of the given names on target, created in that order, each logging its name on completion.
+    auto add = [this](Cast& c, std::initializer_list<const char*> names, GameObject* target) {
+        for (std::string name : names)
+            c.h[name] =
+                Tween::To(0.f, 1.f, 1.f, nullptr).SetTarget(target).OnComplete([this, name] { Log(name); });
     };
     auto then = [this](Cast& c, const std::string& name, std::function<void()> action) {
         c.h[name].OnComplete([this, name, action] {
@@ -163,7 +165,7 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
     const Case cases[] = {
         {"a completion kills a later tween of the target",
          [&](Cast& c) {
-             add(c, "a", c.t), add(c, "b", c.t), add(c, "c", c.t);
+             add(c, {"a", "b", "c"}, c.t);
              then(c, "a", [&c] { c.h["b"].Kill(); });
          },
          killAll,
@@ -172,7 +174,7 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          {}},
         {"a completion kills a later tween while completing them",
          [&](Cast& c) {
-             add(c, "a", c.t), add(c, "b", c.t), add(c, "c", c.t);
+             add(c, {"a", "b", "c"}, c.t);
              then(c, "a", [&c] { c.h["b"].Kill(); });
          },
          completeAll,
@@ -181,7 +183,7 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          {}},
         {"a completion kills itself",
          [&](Cast& c) {
-             add(c, "a", c.t), add(c, "b", c.t);
+             add(c, {"a", "b"}, c.t);
              then(c, "a", [&c] { c.h["a"].Kill(); });
          },
          killAll,
@@ -190,7 +192,7 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          {}},
         {"a completion walks the same target again",
          [&](Cast& c) {
-             add(c, "a", c.t), add(c, "b", c.t), add(c, "c", c.t);
+             add(c, {"a", "b", "c"}, c.t);
              then(c, "a", [this, &c] { Log("inner " + std::to_string(Tween::KillAll(c.t))); });
          },
          killAll,
@@ -199,8 +201,8 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          {}},
         {"a completion starts a tween on the target",
          [&](Cast& c) {
-             add(c, "a", c.t), add(c, "b", c.t);
-             then(c, "a", [&add, &c] { add(c, "new", c.t); });
+             add(c, {"a", "b"}, c.t);
+             then(c, "a", [&add, &c] { add(c, {"new"}, c.t); });
          },
          killAll,
          2,
@@ -208,8 +210,8 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          {"new"}},
         {"a completion starts a tween on the target while completing them",
          [&](Cast& c) {
-             add(c, "a", c.t), add(c, "b", c.t);
-             then(c, "a", [&add, &c] { add(c, "new", c.t); });
+             add(c, {"a", "b"}, c.t);
+             then(c, "a", [&add, &c] { add(c, {"new"}, c.t); });
          },
          completeAll,
          2,
@@ -217,7 +219,10 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          {"new"}},
         {"a completion hands the target over",
          [&](Cast& c) {
-             add(c, "earlier", c.o), add(c, "a", c.t), add(c, "later", c.o), add(c, "b", c.t);
+             add(c, {"earlier"}, c.o);
+             add(c, {"a"}, c.t);
+             add(c, {"later"}, c.o);
+             add(c, {"b"}, c.t);
              then(c, "a", [&c] {
                  c.h["earlier"].SetTarget(c.t);
                  c.h["later"].SetTarget(c.t);
@@ -232,10 +237,10 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          [&](Cast& c) {
              c.s["before"] = Tween::CreateSequence();
              c.s["before"].AppendInterval(1.f);
-             add(c, "a", c.t), add(c, "b", c.t);
+             add(c, {"a", "b"}, c.t);
              c.s["after"] = Tween::CreateSequence();
              c.s["after"].AppendInterval(1.f);
-             add(c, "c", c.t);
+             add(c, {"c"}, c.t);
              then(c, "a", [&c] {
                  c.s["before"].Append(c.h["b"]);  // its sequence was passed already
                  c.s["after"].Append(c.h["c"]);   // reached with its sequence, quietly
@@ -247,10 +252,11 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          {"b"}},
         {"a completion kills the sequence holding a later match",
          [&](Cast& c) {
-             add(c, "a", c.t), add(c, "b", c.o);
+             add(c, {"a"}, c.t);
+             add(c, {"b"}, c.o);
              c.s["seq"] = Tween::CreateSequence();
              c.s["seq"].Append(c.h["b"].SetTarget(c.t));
-             add(c, "c", c.t);
+             add(c, {"c"}, c.t);
              then(c, "a", [&c] { c.s["seq"].Kill(); });
          },
          killAll,
