@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "engine/tween/TweenTargetTable.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -115,8 +116,8 @@ TEST_F(TargetIndexTest, KillAllReachesTheOutermostMatchInsideNestedSequences) {
     TweenHandle beside = Tween::To(0.f, 1.f, 1.f, nullptr).SetTarget(t);
     TweenHandle other = Tween::To(0.f, 1.f, 1.f, nullptr);
     inner.Append(deep);
-    inner.SetTarget(t);
     root.Append(inner).Append(beside).Append(other);
+    inner.SetTarget(t);                   // after what it holds: the outer match is met second
     EXPECT_EQ(Tween::CompleteAll(t), 0);  // nested tweens follow their sequence
     EXPECT_EQ(Tween::PauseAll(t), 0);
     EXPECT_EQ(Tween::KillAll(t), 2);  // the inner sequence (with what it holds) and the one beside it
@@ -233,6 +234,16 @@ TEST_F(TargetIndexTest, CallbacksDuringAPerTargetWalk) {
          2,
          {"a", "later"},
          {"b", "earlier"}},
+        {"a completion hands its own target over",
+         [&](Cast& c) {
+             add(c, {"a", "b"}, c.t);
+             add(c, {"x"}, c.o);
+             then(c, "a", [&c] { c.h["a"].SetTarget(c.o); });
+         },
+         killAll,
+         2,
+         {"a", "b"},
+         {"x"}},
         {"a completion moves later tweens into sequences",
          [&](Cast& c) {
              c.s["before"] = Tween::CreateSequence();
@@ -341,6 +352,37 @@ TEST_F(TargetIndexTest, CountsStayRightThroughChurnOverManyTargets) {
         EXPECT_EQ(Manager().KillAll(id, false), expected(id));
     }
     EXPECT_EQ(Manager().ActiveCount(), static_cast<size_t>(expected(ObjectId{})));
+}
+
+// The table under the lists, against a plain map: adds and erases in random order through several
+// growths, with ids that share an index (a destroyed object and the one that took its place).
+TEST(TweenTargetTableTest, FindsEveryTargetThroughAddsAndErases) {
+    std::mt19937 random(9);
+    TweenTargetTable table;
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> model;
+    for (int step = 0; step < 20000; ++step) {
+        const ObjectId id{static_cast<uint32_t>(random() % 700), 1 + static_cast<uint32_t>(random() % 3)};
+        const auto key = std::make_pair(id.index, id.generation);
+        if (random() % 3 != 0) {
+            table.Add(id).head = static_cast<uint32_t>(step);
+            model[key] = static_cast<uint32_t>(step);
+        } else {
+            table.Erase(id);
+            model.erase(key);
+        }
+        if (step % 1000 == 999) {
+            ASSERT_EQ(table.Size(), model.size());
+            for (uint32_t index = 0; index < 700; ++index)
+                for (uint32_t generation = 1; generation <= 3; ++generation) {
+                    const TweenTargetTable::List* list = table.Find({index, generation});
+                    const auto it = model.find({index, generation});
+                    ASSERT_EQ(list != nullptr, it != model.end()) << index << "/" << generation;
+                    if (list) {
+                        EXPECT_EQ(list->head, it->second);
+                    }
+                }
+        }
+    }
 }
 
 }  // namespace
