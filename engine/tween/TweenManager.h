@@ -167,13 +167,13 @@ class TweenManager final : public EngineService {
     std::vector<uint32_t> _free;     // reusable slots
     std::vector<uint32_t> _retired;  // released but still listed in _active until the next compaction
     std::vector<uint32_t> _dead;     // killed while busy, released when the outermost call returns
-    TweenTargetTable _targets;       // each target's list of tweens, killed ones until released
-    uint64_t _nextSerial = 1;        // the order of the next tween created
     int _busy = 0;                   // depth of calls that may run user callbacks
     int _iterating = 0;              // depth of loops over _active (no compaction meanwhile)
     bool _activeDirty = false;
     Ease _defaultEase = Ease::OutQuad;
     float _defaultOvershoot = kDefaultEaseParam;
+    TweenTargetTable _targets;  // each target's list of tweens, killed ones until released
+    uint64_t _nextSerial = 1;   // the order of the next tween created
 };
 
 }  // namespace qv

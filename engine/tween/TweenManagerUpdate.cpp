@@ -43,7 +43,9 @@ TweenManager::Cycle TweenManager::CycleAt(const TweenSlot& t, double time) {
     return c;
 }
 
-void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+// The update loop and its common case start on a cache line, so their speed does not shift with the size
+// of the code linked before them (a few percent either way on a plain float workload).
+[[gnu::aligned(64)]] void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     {
         BusyScope busy(*this);
         ++_iterating;
@@ -68,7 +70,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     if (_activeDirty) Compact();
 }
 
-bool TweenManager::AdvanceRunningFloat(TweenSlot& t, double delta) {
+[[gnu::aligned(64)]] bool TweenManager::AdvanceRunningFloat(TweenSlot& t, double delta) {
     // The common case, kept free of calls other than the curve and the callback: a started float tween
     // without a target, an update callback or snapping, staying inside its current cycle. Anything else
     // (delays, cycle ends, completion) goes through Advance.
