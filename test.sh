@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test: a Release build and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# `./test.sh web` runs the web build's test instead.
 set -euo pipefail
 cd "$(dirname "$0")"
+# ./test.sh web: the web build and its test in headless Chromium (too long for every run on two cores).
+if [ "${1:-}" = web ]; then
+  tools/web.sh build
+  exec python3 tests/web/web_test.py --bench "${QV_WEB_BENCH_SECONDS:-10}"
+fi
 tools/deps.sh
 JOBS=$(nproc)
 run_suite() {

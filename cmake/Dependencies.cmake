@@ -1,4 +1,8 @@
 # Every third-party library is a Debian package; see test.sh for the install line.
+if(EMSCRIPTEN)
+  include(cmake/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED CONFIG)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)

@@ -16,14 +16,22 @@ target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # Linking is always by need: libraries no executable refers to directly still load, so the types that
 # register themselves from static initialisers are never dropped.
-target_link_options(qv_options INTERFACE -Wl,--no-as-needed)
-target_compile_options(qv_options INTERFACE -fno-semantic-interposition)
+if(NOT EMSCRIPTEN)
+  target_link_options(qv_options INTERFACE -Wl,--no-as-needed)
+  target_compile_options(qv_options INTERFACE -fno-semantic-interposition)
+endif()
 
 # qv_module(name SOURCES... DEPS...) : one library per module. Shared, because modules register their
 # types from static initialisers, which a static archive would drop unless something named them.
+# The web build has no shared libraries: its modules are static, and the page links them whole
+# (web/WebPage.cmake).
 function(qv_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} SHARED ${M_SOURCES})
+  if(EMSCRIPTEN)
+    add_library(${name} STATIC ${M_SOURCES})
+  else()
+    add_library(${name} SHARED ${M_SOURCES})
+  endif()
   target_link_libraries(${name} PUBLIC qv_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 

@@ -18,7 +18,8 @@ struct AppOptions {
     bool debugDraw = false;  // navigation meshes, paths and job points over the scene (F3 in a window)
     unsigned long long seed = 1;
     float fixedDt = 1.f / 60.f;
-    long frames = -1;  // headless: stop after this many frames (or seconds)
+    bool fixedDtGiven = false;  // --fixed-dt was given: the web's frames step by it too (tests, benchmarks)
+    long frames = -1;           // headless: stop after this many frames (or seconds)
     double seconds = -1;
     int width = 1280;
     int height = 720;

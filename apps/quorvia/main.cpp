@@ -10,6 +10,9 @@
 #include <string>
 
 #include "apps/quorvia/AppOptions.h"
+#ifdef __EMSCRIPTEN__
+#include "apps/quorvia/BrowserRun.h"
+#endif
 #include "apps/quorvia/DataFolder.h"
 #include "apps/quorvia/HeadlessRun.h"
 #include "apps/quorvia/QuitSignal.h"
@@ -77,7 +80,8 @@ int parse(int argc, char** argv, AppOptions& o) {
     cli.add_option("--content", o.contentDir, "Content folder (default: the installed content)");
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--fixed-dt", o.fixedDt, "Frame delta of headless runs, in seconds")
-        ->check(FiniteIn(kShortestFrame, 1.0));
+        ->check(FiniteIn(kShortestFrame, 1.0))
+        ->each([&o](const std::string&) { o.fixedDtGiven = true; });
     auto* frames =
         cli.add_option("--frames", o.frames, "Headless: frames to run")->check(FiniteIn(1.0, kMaxFrames));
     cli.add_option("--seconds", o.seconds, "Headless: simulated seconds to run")
@@ -134,6 +138,11 @@ int parse(int argc, char** argv, AppOptions& o) {
 }
 
 int run(AppOptions& options) {
+#ifdef __EMSCRIPTEN__
+    // The page's data folder is the browser's storage, mounted by the page before the game starts.
+    if (options.dataDir.empty()) options.dataDir = "/data";
+    return qv::app::RunInBrowser(options);
+#endif
     if (options.headless || !qv::app::WindowingAvailable()) {
         if (!options.headless)
             std::fprintf(stderr, "quorvia: no display available; running headless instead.\n");

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/PersistentStorage.h"
+
 namespace qv::file {
 namespace fs = std::filesystem;
 namespace {
@@ -97,6 +99,7 @@ bool WriteAtomic(const std::string& path, const std::string& contents, std::stri
         return false;
     }
     SyncFolderOf(target);
+    PersistentStorage::Changed();
     return true;
 }
 
@@ -159,7 +162,9 @@ std::string KeepAside(const std::string& path) {
         if (Exists(candidate)) continue;
         std::error_code ec;
         fs::rename(file, candidate, ec);
-        return ec ? std::string() : candidate;
+        if (ec) return std::string();
+        PersistentStorage::Changed();
+        return candidate;
     }
 }
 

@@ -14,6 +14,14 @@ namespace {
 // Scenes built by code need no background work.
 class BuiltScene final : public PreparedScene {};
 
+// A page has no threads: there a background load is prepared on the main thread, in the frame after it
+// was asked for, so that the loading screen has been drawn once before the frame that blocks.
+#ifdef __EMSCRIPTEN__
+constexpr bool kLoaderThread = false;
+#else
+constexpr bool kLoaderThread = true;
+#endif
+
 }  // namespace
 
 SceneManager::SceneManager() : _dontDestroy(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
@@ -88,7 +96,8 @@ void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperati
         }
         return;
     }
-    Pending p{buildIndex, op ? op : std::make_shared<AsyncOperation>(), {}, nullptr, sync};
+    Pending p{buildIndex, op ? op : std::make_shared<AsyncOperation>(), {}, nullptr,
+              sync,       Engine::Instance().GetClock().frameCount};
     if (entry->build || !_preparer) {
         p.prepared = std::make_unique<BuiltScene>();
     } else if (sync) {
@@ -105,7 +114,8 @@ void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperati
     } else {
         ScenePreparer* preparer = _preparer;
         SceneEntry copy = *entry;
-        p.future = std::async(std::launch::async, [preparer, copy] { return preparer->Prepare(copy); });
+        p.future = std::async(kLoaderThread ? std::launch::async : std::launch::deferred,
+                              [preparer, copy] { return preparer->Prepare(copy); });
     }
     _pending.push_back(std::move(p));
     if (!sync || Engine::Instance().InFrame()) return;
@@ -125,12 +135,17 @@ void SceneManager::ProcessDeferred() {
         ProcessPending();
 }
 
+bool SceneManager::PreparedNow(const Pending& p) const {
+    const std::future_status status = p.future.wait_for(std::chrono::seconds(0));
+    if (status == std::future_status::deferred)
+        return Engine::Instance().GetClock().frameCount > p.requestedInFrame;
+    return status == std::future_status::ready;
+}
+
 void SceneManager::ProcessPending() {
     for (size_t i = 0; i < _pending.size();) {
         Pending& p = _pending[i];
-        if (!p.prepared && p.future.valid() &&
-            (_waitForPreparation ||
-             p.future.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        if (!p.prepared && p.future.valid() && (_waitForPreparation || PreparedNow(p))) {
             try {
                 p.prepared = p.future.get();
             } catch (const std::exception& e) {

@@ -98,8 +98,11 @@ class SceneManager {
         std::future<std::unique_ptr<PreparedScene>> future;
         std::unique_ptr<PreparedScene> prepared;
         bool sync;
+        uint64_t requestedInFrame = 0;
     };
     void Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperation> op);
+    // Whether a background preparation can be taken now (finished, or due to run on this thread).
+    bool PreparedNow(const Pending& p) const;
     void Activate(Pending& p);
     void UnloadScene(Scene& scene);
 

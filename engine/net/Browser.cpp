@@ -1,16 +1,22 @@
 #include "engine/net/Browser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace qv::net {
 namespace {
@@ -20,6 +26,19 @@ Browser::Launcher& CustomLauncher() {
     return launcher;
 }
 
+#if defined(__EMSCRIPTEN__)
+EM_JS(void, qv_open_tab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+
+constexpr const char* kOpener = "a new tab";
+
+// A new tab of the page's browser, with no way back to the game's page (noopener). The browser lets a
+// page open tabs only shortly after a touch or a click, which is when links are followed.
+bool SpawnOpener(const std::string& url) {
+    qv_open_tab(url.c_str());
+    return true;
+}
+#else
 #ifdef __APPLE__
 constexpr const char* kOpener = "open";
 #else
@@ -46,6 +65,7 @@ bool SpawnOpener(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/HttpRequest.h"
-#include "engine/net/detail/NetworkThread.h"
 #include "engine/net/detail/Transfer.h"
+#include "engine/net/detail/Transport.h"
 
 namespace qv::net {
 
@@ -16,7 +16,7 @@ HttpClient::~HttpClient() {
         t->owner->FinishLocally(HttpResult::ConnectionError, "Request aborted: the network layer shut down");
         t->owner = nullptr;
     }
-    _thread.reset();  // joins the network thread, which lets go of every transfer
+    _transport.reset();  // the desktop joins its network thread, which lets go of every transfer
 }
 
 HttpClient& HttpClient::Get() {
@@ -30,8 +30,8 @@ void HttpClient::OnPhase(FramePhase phase) {
 }
 
 void HttpClient::Pump() {
-    if (!_thread) return;
-    _thread->TakeFinished(_finished);
+    if (!_transport) return;
+    _transport->TakeFinished(_finished);
     for (const auto& t : _finished) {
         HttpRequest* owner = t->owner;
         if (!owner) continue;  // aborted meanwhile
@@ -42,12 +42,12 @@ void HttpClient::Pump() {
 }
 
 void HttpClient::Start(HttpRequest& request, const std::shared_ptr<detail::Transfer>& transfer) {
-    if (!_thread) _thread = std::make_unique<detail::NetworkThread>(kMaxConnectionsPerHost);
+    if (!_transport) _transport = detail::Transport::Make(kMaxConnectionsPerHost);
     transfer->caFile = _caFile;
     transfer->owner = &request;
     transfer->inFlightSlot = _inFlight.size();
     _inFlight.push_back(transfer);
-    _thread->Add(transfer);
+    _transport->Add(transfer);
 }
 
 void HttpClient::Cancel(detail::Transfer& transfer) {
@@ -55,7 +55,7 @@ void HttpClient::Cancel(detail::Transfer& transfer) {
     // Keeps it alive until the network thread has let go of it.
     std::shared_ptr<detail::Transfer> keep = _inFlight[transfer.inFlightSlot];
     Forget(transfer);
-    _thread->Remove(keep);
+    _transport->Remove(keep);
 }
 
 void HttpClient::Forget(detail::Transfer& transfer) {

@@ -9,13 +9,14 @@ namespace qv::net {
 
 class HttpRequest;
 namespace detail {
-class NetworkThread;
+class Transport;
 struct Transfer;
 }  // namespace detail
 
-// The engine's HTTP client. Transfers run on libcurl's multi interface on a network thread of their own
-// (so name lookups, TLS handshakes and picture decoding never cost the frame); the frame's network
-// pump hands finished requests back to the main thread at the start of every frame. The thread starts
+// The engine's HTTP client. On the desktop transfers run on libcurl's multi interface on a network thread
+// of their own (so name lookups, TLS handshakes and picture decoding never cost the frame); on the web
+// they are the browser's fetch requests, with TLS and its certificates the browser's. The frame's network
+// pump hands finished requests back to the main thread at the start of every frame. The transport starts
 // with the first request.
 class HttpClient final : public EngineService {
   public:
@@ -46,7 +47,7 @@ class HttpClient final : public EngineService {
     void Cancel(detail::Transfer& transfer);
     void Forget(detail::Transfer& transfer);
 
-    std::unique_ptr<detail::NetworkThread> _thread;
+    std::unique_ptr<detail::Transport> _transport;
     std::vector<std::shared_ptr<detail::Transfer>> _inFlight;
     std::vector<std::shared_ptr<detail::Transfer>> _finished;
     std::string _caFile;

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/DebugRenderer.h"
 
@@ -10,8 +10,7 @@
 namespace qv::render {
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec4 vColor;
@@ -21,8 +20,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/GameView.h"
 
@@ -114,8 +114,13 @@ void GameView::OnWindowEvent(Engine& engine, int event) {
     UpdatePause(engine);
 }
 
+void GameView::SetHidden(Engine& engine, bool hidden) {
+    _hidden = hidden;
+    UpdatePause(engine);
+}
+
 void GameView::UpdatePause(Engine& engine) {
-    const bool paused = _minimised || !_focused;
+    const bool paused = _minimised || !_focused || _hidden;
     if (paused == _paused) return;
     _paused = paused;
     engine.NotifyPause(paused);

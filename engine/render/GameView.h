@@ -38,6 +38,9 @@ class GameView {
     // engine's screen size to the window's pixels. False once the window was closed.
     bool PumpEvents(Engine& engine);
     bool Minimised() const { return _minimised; }
+    // The page or window is out of sight (the web's hidden tab): paused like a minimised window. The
+    // browser says so between frames and may never run another one, so the pause happens at once.
+    void SetHidden(Engine& engine, bool hidden);
     // Draws the engine's scenes and UI into the back buffer.
     void Render(Engine& engine);
     Image Capture() const;
@@ -58,6 +61,7 @@ class GameView {
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<RenderFrame> _frame;
     bool _minimised = false;
+    bool _hidden = false;
     bool _focused = true;
     bool _paused = false;
     bool _closed = false;

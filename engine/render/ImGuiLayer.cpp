@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/ImGuiLayer.h"
 
@@ -9,6 +9,7 @@
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/render/Glsl.h"
 #include "engine/render/Window.h"
 
 namespace qv::render {
@@ -40,7 +41,7 @@ void ImGuiLayer::Init(Window& window) {
         _font = io.Fonts->AddFontDefault(&config);
     }
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
     _initialised = true;
 }
 

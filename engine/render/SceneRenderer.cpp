@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/SceneRenderer.h"
 
@@ -10,8 +10,7 @@
 namespace qv::render {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -29,8 +28,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kLitFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -54,15 +52,13 @@ void main() {
 }
 )";
 
-const char* kFlatVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kFlatVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
 )";
 
-const char* kFlatFragment = R"(#version 330 core
-uniform vec4 uColor;
+const char* kFlatFragment = R"(uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/Screenshot.h"
 

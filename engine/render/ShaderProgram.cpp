@@ -1,6 +1,8 @@
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/ShaderProgram.h"
+
+#include "engine/render/Glsl.h"
 
 #include <stdexcept>
 #include <vector>
@@ -28,7 +30,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kGlslPrologue, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -6,7 +6,8 @@
 
 namespace qv::render {
 
-// A linked vertex + fragment program. Compile errors throw std::runtime_error with the GL log.
+// A linked vertex + fragment program from sources without a version line (Glsl.h gives it). Compile
+// errors throw std::runtime_error with the GL log.
 class ShaderProgram {
   public:
     ShaderProgram() = default;

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/Window.h"
 
@@ -30,10 +30,17 @@ bool Window::Open(const WindowSettings& settings, std::string* error) {
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     _ownsVideo = true;
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0: the page's WebGL 2 context.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -43,6 +50,11 @@ bool Window::Open(const WindowSettings& settings, std::string* error) {
                                settings.width, settings.height, flags);
     if (!_window) return fail("cannot open a window");
     _context = SDL_GL_CreateContext(_window);
+#ifdef __EMSCRIPTEN__
+    if (!_context) return fail("cannot create a WebGL 2 context");
+    SDL_GL_MakeCurrent(_window, _context);
+    // The browser paces frames (its animation frames); SDL's swap interval would re-time the main loop.
+#else
     if (!_context) return fail("cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(_window, _context);
     if (epoxy_gl_version() < 33) {
@@ -51,6 +63,7 @@ bool Window::Open(const WindowSettings& settings, std::string* error) {
         return false;
     }
     SDL_GL_SetSwapInterval(0);  // the frame limiter paces frames
+#endif
     UpdateSize();
     return true;
 }

@@ -12,8 +12,8 @@ struct WindowSettings {
     bool visible = true;
 };
 
-// The SDL window and its OpenGL 3.3 core context. Pixel sizes are the drawable's (high-DPI aware);
-// point sizes are what SDL reports for mouse events.
+// The SDL window and its OpenGL 3.3 core context (on the web: the page's canvas and a WebGL 2 context). Pixel
+// sizes are the drawable's (high-DPI aware); point sizes are what SDL reports for mouse events.
 class Window {
   public:
     Window() = default;

@@ -14,6 +14,10 @@ CURLM* Multi(void* p) {
 
 }  // namespace
 
+std::unique_ptr<Transport> Transport::Make(long maxConnectionsPerHost) {
+    return std::make_unique<NetworkThread>(maxConnectionsPerHost);
+}
+
 NetworkThread::NetworkThread(long maxConnectionsPerHost) {
     static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)global;

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/net/detail/Transport.h"
+
 namespace qv::net::detail {
 
 class CurlTransfer;
@@ -14,18 +16,16 @@ struct Transfer;
 // Runs libcurl's multi interface on a thread of its own: it takes requests from the main thread, drives
 // every transfer, and hands each finished one back. Only Add, Remove and TakeFinished are called from
 // other threads; everything curl is touched on this thread alone.
-class NetworkThread {
+class NetworkThread final : public Transport {
   public:
     explicit NetworkThread(long maxConnectionsPerHost);
-    ~NetworkThread();
+    ~NetworkThread() override;
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    void Add(std::shared_ptr<Transfer> transfer);
-    // Drops a transfer, in flight or not yet started; its outcome is never handed back.
-    void Remove(std::shared_ptr<Transfer> transfer);
-    // Swaps the finished transfers into `out` (which must be empty), so that steady state allocates nothing.
-    void TakeFinished(std::vector<std::shared_ptr<Transfer>>& out);
+    void Add(std::shared_ptr<Transfer> transfer) override;
+    void Remove(std::shared_ptr<Transfer> transfer) override;
+    void TakeFinished(std::vector<std::shared_ptr<Transfer>>& out) override;
 
   private:
     struct Command {

@@ -1,0 +1,166 @@
+#include "apps/quorvia/BrowserRun.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "apps/quorvia/GameSession.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/GameView.h"
+#include "engine/ui/UIText.h"
+
+// The page's hooks (web/shell.html).
+EM_JS(void, qv_page_started, (), {
+    if (Module.onGameStarted) Module.onGameStarted();
+});
+EM_JS(void, qv_page_stopped, (const char* error), {
+    if (Module.onGameStopped) Module.onGameStopped(UTF8ToString(error));
+});
+
+namespace qv::app {
+namespace {
+
+// The longest frame the game is given: a page that was frozen for a while goes on where it stopped.
+constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+// Animation frames come a little early or late: a frame at the target rate is not skipped for that.
+constexpr double kPaceSlackMs = 2.0;
+
+struct BrowserGame {
+    AppOptions options;
+    std::unique_ptr<GameSession> session;
+    render::GameView view;
+    double lastFrameMs = 0;
+    bool stopped = false;
+    // Measured for the page (benchmarks): when the first frame of a level was drawn, and the time the
+    // frames in levels took on the main thread (game and drawing calls; the browser draws after them).
+    double firstLevelFrameMs = -1;
+    double levelFrameMs = 0;
+    unsigned long long levelFrames = 0;
+    std::string reply;  // what the page last asked for
+};
+
+BrowserGame* g_game = nullptr;
+
+// The canvas's size on the page, in CSS pixels: the window the game opens (SDL makes the drawing buffer
+// that many device pixels).
+void CanvasSize(int& width, int& height) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    width = std::max(64, static_cast<int>(w));
+    height = std::max(64, static_cast<int>(h));
+}
+
+void Stop(BrowserGame& g) {
+    if (g.stopped) return;
+    g.stopped = true;
+    emscripten_cancel_main_loop();
+    g.session->Quit();
+    const std::string& error = g.session->LoadError();
+    qv_page_stopped(error.c_str());
+}
+
+void Frame() {
+    BrowserGame& g = *g_game;
+    if (g.stopped) return;
+    Engine& engine = g.session->GetEngine();
+    if (!g.session->KeepRunning() || !g.view.PumpEvents(engine)) {
+        Stop(g);
+        return;
+    }
+    const double now = emscripten_get_now();
+    float delta = g.options.fixedDt;
+    if (!g.options.fixedDtGiven) {
+        const int target = Application::TargetFrameRate();
+        if (target > 0 && g.lastFrameMs > 0 && now - g.lastFrameMs < 1000.0 / target - kPaceSlackMs) return;
+        const double seconds = g.lastFrameMs > 0 ? (now - g.lastFrameMs) / 1000.0 : 1.0 / 60.0;
+        delta = static_cast<float>(std::min(seconds, kMaxFrameSeconds));
+    }
+    g.lastFrameMs = now;
+    engine.Frame(delta);
+    g.view.Render(engine);
+    g.view.Present();
+    const Scene* scene = engine.Scenes().GetActiveScene();
+    if (scene && scene->BuildIndex() >= 1) {
+        const double end = emscripten_get_now();
+        if (g.firstLevelFrameMs < 0) g.firstLevelFrameMs = end;
+        g.levelFrameMs += end - now;
+        ++g.levelFrames;
+    }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (g_game && !g_game->stopped) g_game->view.SetHidden(g_game->session->GetEngine(), event->hidden);
+    return EM_FALSE;
+}
+
+const char* OnLeave(int, const void*, void*) {
+    if (g_game) Stop(*g_game);
+    return nullptr;  // no "leave this page?" question
+}
+
+}  // namespace
+
+int RunInBrowser(const AppOptions& options) {
+    g_game = new BrowserGame;  // lives as long as the page
+    BrowserGame& g = *g_game;
+    g.options = options;
+    g.session = std::make_unique<GameSession>(options);
+    Application::SetHeadless(false);
+    render::WindowSettings settings;
+    CanvasSize(settings.width, settings.height);
+    std::string error;
+    if (!g.view.Open(settings, &error)) {
+        std::fprintf(stderr, "quorvia: cannot start the game's view: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.contentDir.empty()) g.view.SetContentRoot(options.contentDir);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, &OnLeave);
+    qv_page_started();
+    emscripten_set_main_loop(&Frame, 0, 0);
+    return 0;
+}
+
+}  // namespace qv::app
+
+// What the page may ask the running game (its loading bar, tests).
+extern "C" {
+
+// JSON: frames and time played, the active scene and its build index, whether the game stopped or is
+// paused, when the first frame of a level was drawn (the page's clock, ms) and the main thread's time in
+// the frames of levels.
+EMSCRIPTEN_KEEPALIVE const char* qv_web_status() {
+    using namespace qv;
+    if (!app::g_game) return "{}";
+    app::BrowserGame& g = *app::g_game;
+    Engine& engine = g.session->GetEngine();
+    const Scene* scene = engine.Scenes().GetActiveScene();
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  R"({"frames":%llu,"time":%.3f,"scene":"%s","buildIndex":%d,"stopped":%s,"paused":%s,)"
+                  R"("firstLevelFrameMs":%.1f,"levelFrames":%llu,"levelFrameMs":%.3f})",
+                  static_cast<unsigned long long>(engine.GetClock().frameCount), engine.GetClock().time,
+                  scene ? scene->Name().c_str() : "", scene ? scene->BuildIndex() : -1,
+                  g.stopped ? "true" : "false", engine.Paused() ? "true" : "false", g.firstLevelFrameMs,
+                  g.levelFrames, g.levelFrameMs);
+    g.reply = text;
+    return g.reply.c_str();
+}
+
+// The text of the UI text on the object at this path ("Money Counter/Amount"); empty when none is there.
+EMSCRIPTEN_KEEPALIVE const char* qv_web_ui_text(const char* path) {
+    using namespace qv;
+    if (!app::g_game || app::g_game->stopped) return "";
+    GameObject* object = GameObject::Find(path);
+    const UIText* label = object ? object->GetComponent<UIText>() : nullptr;
+    app::g_game->reply = label ? label->Text() : "";
+    return app::g_game->reply.c_str();
+}
+}

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""The game's page in a real browser (headless Chromium, software WebGL 2): it loads and opens the town;
+a scripted walk gathers wheat and sells it at the market; the money shows on the page; after a reload
+(the tab closed and opened again) the money is still there, read back from the browser's storage. Also
+takes a screenshot of the canvas with the town and measures the page: its weight compressed, the time
+to the first frame of the town, and the time a town frame takes.
+
+  tests/web/web_test.py [--page DIR] [--out DIR] [--bench SECONDS]
+"""
+import argparse
+import gzip
+import json
+import os
+import subprocess
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MONEY = "Money Counter/Amount"
+# The walk: boot, the town, south to the wheat field, a full back, north-west to the market, sell.
+WALK = "scripts/web_gather_and_sell.json"
+STEP = 1.0 / 60.0
+SOLD_BY = 34.0  # simulated seconds by which the walk has sold everything
+EXPECTED_MONEY = 40  # eight sheaves at the market
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def start_server(page):
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "web-serve.py"), "--dir", page,
+                               "--host", "127.0.0.1", "--port", "0"],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    line = server.stdout.readline()
+    check("http://localhost:" in line, "the page's server did not start: " + line)
+    port = int(line.rsplit(":", 1)[1].strip().strip("/"))
+    return server, "http://127.0.0.1:%d/" % port
+
+
+def status(browser):
+    text = browser.evaluate("typeof Module !== 'undefined' && Module.calledRun ? "
+                            "Module.UTF8ToString(Module._qv_web_status()) : ''")
+    return json.loads(text) if text else {}
+
+
+def ui_text(browser, path):
+    return browser.evaluate("Module.ccall('qv_web_ui_text', 'string', ['string'], [%s])" % json.dumps(path))
+
+
+def wait_for(browser, predicate, what, timeout):
+    deadline = time.monotonic() + timeout
+    last = {}
+    while time.monotonic() < deadline:
+        try:
+            last = status(browser)
+        except RuntimeError:  # the page is between documents
+            time.sleep(0.1)
+            continue
+        if last.get("stopped"):
+            raise Failure("the game stopped while waiting for %s; console: %s" % (what, browser.console[-10:]))
+        if predicate(last):
+            return last
+        time.sleep(0.1)
+    raise Failure("timed out waiting for %s (last status %s); console: %s" % (what, last, browser.console[-10:]))
+
+
+def in_town(s):
+    return s.get("buildIndex") == 1 and s.get("levelFrames", 0) > 0
+
+
+def png_colours(png):
+    """How many different colours a PNG screenshot (8-bit RGB or RGBA, as Chromium writes them) has."""
+    check(png[:8] == b"\x89PNG\r\n\x1a\n", "the screenshot is no PNG")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 4
+    while pos < len(png):
+        length = int.from_bytes(png[pos:pos + 4], "big")
+        kind, data = png[pos + 4:pos + 8], png[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(data[0:4], "big"), int.from_bytes(data[4:8], "big")
+            channels = {2: 3, 6: 4}[data[9]]
+        elif kind == b"IDAT":
+            idat += data
+        pos += 12 + length
+    raw, stride = zlib.decompress(idat), width * channels
+    previous, colours = bytearray(stride), set()
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b, c = previous[x], previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        if y % 8 == 0:
+            for x in range(0, stride, channels * 8):
+                colours.add(bytes(line[x:x + 3]))
+        previous = line
+    return len(colours)
+
+
+def page_weight(page):
+    weights = {}
+    for name in sorted(os.listdir(page)):
+        with open(os.path.join(page, name), "rb") as f:
+            raw = f.read()
+        weights[name] = (len(raw), len(gzip.compress(raw, 9)))
+    return weights
+
+
+def run(args):
+    results = {}
+    server, url = start_server(args.page)
+    browser = Browser()
+    try:
+        query = "?seed=1&fixed-dt=%.9f&input-script=%s" % (STEP, WALK)
+        started = time.monotonic()
+        browser.navigate(url + query)
+        s = wait_for(browser, in_town, "the town", 120)
+        navigation_start = browser.evaluate("performance.timeOrigin")
+        results["first_town_frame_ms"] = round(s["firstLevelFrameMs"], 1)
+        print("web: the town is up after %.1f s (first town frame at %.0f ms of the page's clock)"
+              % (time.monotonic() - started, s["firstLevelFrameMs"]), flush=True)
+        check(navigation_start > 0, "the page has no clock")
+        check(ui_text(browser, MONEY) == "0", "a fresh page starts with no money, it shows %r" % ui_text(browser, MONEY))
+
+        shot = browser.screenshot()
+        with open(os.path.join(args.out, "town.png"), "wb") as f:
+            f.write(shot)
+        colours = png_colours(shot)
+        print("web: screenshot %s (%d colours sampled)" % (os.path.join(args.out, "town.png"), colours), flush=True)
+        check(colours >= 20, "the canvas shows no town (only %d colours)" % colours)
+
+        wait_for(browser, lambda s: s.get("time", 0) >= SOLD_BY, "the walk to gather and sell", 600)
+        money = ui_text(browser, MONEY)
+        print("web: after the walk the page shows money %s" % money, flush=True)
+        check(money == str(EXPECTED_MONEY), "the walk should have sold eight sheaves for %d, the page shows %r"
+              % (EXPECTED_MONEY, money))
+
+        if args.bench > 0:
+            results.update(bench(browser, args.bench))
+
+        # The tab goes away (the page is left), and comes back: the save is in the browser's storage.
+        before = browser.evaluate("performance.timeOrigin")
+        browser.reload()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:  # the new document
+            try:
+                if browser.evaluate("performance.timeOrigin") != before:
+                    break
+            except RuntimeError:
+                pass
+            time.sleep(0.1)
+        wait_for(browser, in_town, "the town after the reload", 120)
+        again = ui_text(browser, MONEY)
+        print("web: after the reload the page shows money %s" % again, flush=True)
+        check(again == money, "the money was not kept across the reload: %r then %r" % (money, again))
+    finally:
+        browser.close()
+        server.terminate()
+        server.wait()
+    results["page"] = page_weight(args.page)
+    return results
+
+
+def bench(browser, seconds):
+    """The town's frame time: the main thread's share (game and drawing calls) and the frame interval the
+    browser delivered (its software WebGL included), over `seconds` of play."""
+    first = status(browser)
+    t0 = browser.evaluate("performance.now()")
+    time.sleep(seconds)
+    last = status(browser)
+    t1 = browser.evaluate("performance.now()")
+    frames = last["levelFrames"] - first["levelFrames"]
+    cpu = (last["levelFrameMs"] - first["levelFrameMs"]) / max(frames, 1)
+    interval = (t1 - t0) / max(frames, 1)
+    print("web: town frames in headless Chromium (software WebGL): %.2f ms on the main thread, one frame every "
+          "%.2f ms (%d frames in %.1f s)" % (cpu, interval, frames, (t1 - t0) / 1000), flush=True)
+    return {"town_frame_main_thread_ms": round(cpu, 2), "town_frame_interval_ms": round(interval, 2)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", default=os.path.join(ROOT, "build", "web", "apps", "quorvia", "page"))
+    parser.add_argument("--out", default=os.path.join(ROOT, "build", "web", "test"))
+    parser.add_argument("--bench", type=float, default=0, help="seconds of town frames to measure")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    try:
+        results = run(args)
+    except Failure as e:
+        print("web: FAILED: %s" % e, flush=True)
+        print("0 passed, 1 failed")
+        return 1
+    for name, (raw, packed) in results["page"].items():
+        print("web: page file %-12s %9d bytes, %9d gzip-compressed" % (name, raw, packed))
+    total = sum(p for _, p in results["page"].values())
+    print("web: page weight %d bytes compressed" % total)
+    with open(os.path.join(args.out, "results.json"), "w") as f:
+        json.dump(results, f, indent=2)
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

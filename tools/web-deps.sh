@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the libraries of the web build (SDL2, Bullet, Dear ImGui with its SDL2 and OpenGL3 backends,
+# OpenSSL's libcrypto, Recast/Detour when its source can be had) with Emscripten, from Debian's source
+# packages, into build/web-deps/prefix. Each library is built once: a stamp file marks it done, so a
+# second run only checks. Emscripten's own ports download from the internet and are never used.
+#
+#   tools/web-deps.sh            install the tools, fetch and build what is missing
+#   QV_WEB_DEPS=DIR tools/...    another cache folder
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DEPS=${QV_WEB_DEPS:-$ROOT/build/web-deps}
+SRC=$DEPS/src
+PREFIX=$DEPS/prefix
+JOBS=${QV_JOBS:-4}
+mkdir -p "$SRC" "$PREFIX"
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+# apt is shared with other work on this machine: wait while someone holds the lock.
+wait_for_apt() {
+  while fuser /var/lib/dpkg/lock-frontend >/dev/null 2>&1 || fuser /var/lib/dpkg/lock >/dev/null 2>&1; do
+    sleep 3
+  done
+}
+
+install_tools() {
+  local missing=()
+  for p in emscripten chromium dpkg-dev python3; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]}"
+  wait_for_apt
+  $SUDO apt-get update -q
+  wait_for_apt
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# A deb-src entry for the machine's own Debian mirror, in an apt configuration of our own under the cache
+# folder: the system's sources and package lists stay as they are.
+APT_DIR=$DEPS/apt
+apt_private() {
+  apt-get -o Dir::Etc::SourceList="$APT_DIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    -o Dir::State::Lists="$APT_DIR/lists" -o Dir::Cache="$APT_DIR/cache" "$@"
+}
+debian_mirror() {
+  local uri
+  uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n1 || true)
+  [ -n "$uri" ] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n1 || true)
+  echo "${uri:-http://deb.debian.org/debian}"
+}
+setup_sources() {
+  [ -f "$APT_DIR/lists/.updated" ] && return
+  mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial"
+  local suite
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(debian_mirror) $suite main" \
+    >"$APT_DIR/sources.list"
+  apt_private update -q >/dev/null
+  touch "$APT_DIR/lists/.updated"
+}
+
+# Fetches and unpacks a source package (Debian's patches applied); prints the unpacked folder, or nothing
+# when the mirror does not have it.
+fetch_source() {
+  local pkg=$1 dir=$SRC/$1
+  if [ ! -f "$dir/.unpacked" ]; then
+    rm -rf "$dir" && mkdir -p "$dir"
+    if ! (cd "$dir" && apt_private source --download-only -q "$pkg" >"$dir/fetch.log" 2>&1); then
+      echo "web-deps: the Debian source of $pkg is not available from the mirror (see $dir/fetch.log)" >&2
+      return 0
+    fi
+    (cd "$dir" && dpkg-source --no-check -x ./*.dsc tree >/dev/null)
+    touch "$dir/.unpacked"
+  fi
+  echo "$dir/tree"
+}
+
+build_sdl2() {
+  local tree; tree=$(fetch_source libsdl2)
+  emcmake cmake -S "$tree" -B "$DEPS/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >/dev/null
+  cmake --build "$DEPS/build/sdl2" -j "$JOBS" >/dev/null
+  cmake --install "$DEPS/build/sdl2" >/dev/null
+}
+
+build_bullet() {
+  local tree; tree=$(fetch_source bullet)
+  emcmake cmake -S "$tree" -B "$DEPS/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DBUILD_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF >/dev/null
+  cmake --build "$DEPS/build/bullet" -j "$JOBS" --target BulletCollision BulletDynamics LinearMath >/dev/null
+  mkdir -p "$PREFIX/lib" "$PREFIX/include/bullet"
+  cp "$DEPS"/build/bullet/src/BulletCollision/libBulletCollision.a "$DEPS"/build/bullet/src/BulletDynamics/libBulletDynamics.a \
+    "$DEPS"/build/bullet/src/LinearMath/libLinearMath.a "$PREFIX/lib/"
+  (cd "$tree/src" && find . -name '*.h' -print0 | tar cf - --null -T -) | tar xf - -C "$PREFIX/include/bullet"
+}
+
+build_imgui() {
+  local tree; tree=$(fetch_source imgui)
+  emcmake cmake -S "$ROOT/tools/web/imgui" -B "$DEPS/build/imgui" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DIMGUI_SOURCE="$tree" -DSDL2_PREFIX="$PREFIX" >/dev/null
+  cmake --build "$DEPS/build/imgui" -j "$JOBS" >/dev/null
+  cmake --install "$DEPS/build/imgui" >/dev/null
+}
+
+# libcrypto only (digests and the random source the game signs and names things with).
+build_openssl() {
+  local tree; tree=$(fetch_source openssl)
+  local b=$DEPS/build/openssl
+  rm -rf "$b" && cp -a "$tree" "$b"
+  (cd "$b" && emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine \
+      no-async no-sock no-afalgeng no-ui-console no-tests -static --prefix="$PREFIX" >/dev/null 2>&1 &&
+    sed -i 's|^CROSS_COMPILE=.*|CROSS_COMPILE=|' Makefile &&
+    emmake make -j "$JOBS" build_generated >/dev/null 2>&1 && emmake make -j "$JOBS" libcrypto.a >/dev/null 2>&1)
+  mkdir -p "$PREFIX/lib" "$PREFIX/include"
+  cp "$b/libcrypto.a" "$PREFIX/lib/"
+  cp -r "$b/include/openssl" "$PREFIX/include/"
+}
+
+# libcurl for its URL parser only (the engine's address checks and normalisation are curl's on both
+# platforms); the web's requests are the browser's fetch.
+build_curl() {
+  local tree; tree=$(fetch_source curl)
+  emcmake cmake -S "$tree" -B "$DEPS/build/curl" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
+    -DHTTP_ONLY=ON -DCURL_ENABLE_SSL=OFF -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF \
+    -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF -DUSE_NGHTTP2=OFF \
+    -DENABLE_THREADED_RESOLVER=OFF -DENABLE_UNIX_SOCKETS=OFF -DCURL_DISABLE_COOKIES=ON >/dev/null
+  cmake --build "$DEPS/build/curl" -j "$JOBS" --target libcurl >/dev/null
+  cmake --install "$DEPS/build/curl" >/dev/null
+}
+
+build_recast() {
+  local tree; tree=$(fetch_source recastnavigation)
+  # Without it the web build walks its agents straight (engine/nav/straight); try again next time.
+  [ -n "$tree" ] || return 1
+  emcmake cmake -S "$tree" -B "$DEPS/build/recast" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF \
+    -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF >/dev/null
+  cmake --build "$DEPS/build/recast" -j "$JOBS" >/dev/null
+  cmake --install "$DEPS/build/recast" >/dev/null
+}
+
+step() {
+  local name=$1
+  [ -f "$PREFIX/.$name.done" ] && return
+  echo "web-deps: building $name for the web"
+  local t0=$SECONDS
+  if [ "$name" = recast ]; then
+    build_recast || { echo "web-deps: Recast/Detour left out"; return 0; }
+  else
+    "build_$name"
+  fi
+  touch "$PREFIX/.$name.done"
+  echo "web-deps: $name done in $((SECONDS - t0)) s"
+}
+
+install_tools
+setup_sources
+for lib in sdl2 bullet imgui openssl curl recast; do step "$lib"; done

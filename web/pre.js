@@ -1,0 +1,47 @@
+// Runs before the game's module starts: the browser's storage as the data folder, the game's flags from
+// the page's address, the first touch that lets sound play, and the loading progress for the page.
+// (Emscripten places it inside the module, where `Module` is already the page's object.)
+
+(function () {
+  // Flags the address may set (?seed=3&fixed-dt=0.0166667&input-script=scripts/walk.json): only these,
+  // and an input script only from the game's content.
+  var allowed = { "seed": 1, "fixed-dt": 1, "input-script": 1, "scene": 1, "skip-boot": 0, "log-level": 1,
+                  "publisher-url": 1, "publisher-package": 1, "game-version": 1 };
+  var args = [];
+  var query = new URLSearchParams(window.location.search);
+  query.forEach(function (value, name) {
+    if (!(name in allowed)) return;
+    if (name === "input-script") {
+      if (value.split("/").indexOf("..") >= 0 || value.charAt(0) === "/") return;
+      value = "/content/" + value;
+    }
+    args.push("--" + name);
+    if (allowed[name]) args.push(value);
+  });
+  Module.arguments = args;
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    // The data folder is the browser's IndexedDB: read it in before the game looks for its save.
+    FS.mkdir("/data");
+    FS.mount(IDBFS, {}, "/data");
+    addRunDependency("quorvia-storage");
+    FS.syncfs(true, function (error) {
+      if (error) console.error("Quorvia: the browser's storage could not be read: " + error);
+      removeRunDependency("quorvia-storage");
+    });
+  });
+
+  // Browsers keep sound off until the player first touches the page: sound that the game starts before
+  // then is resumed at that first touch.
+  Module.qvUserGesture = false;
+  var unlock = function () {
+    Module.qvUserGesture = true;
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+    if (Module.onUserGesture) Module.onUserGesture();
+  };
+  ["pointerdown", "touchend", "keydown"].forEach(function (type) {
+    window.addEventListener(type, unlock, { capture: true, passive: true });
+  });
+})();
