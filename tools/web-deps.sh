@@ -11,7 +11,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DEPS=${QV_WEB_DEPS:-$ROOT/build/web-deps}
 SRC=$DEPS/src
 PREFIX=$DEPS/prefix
-JOBS=${QV_JOBS:-4}
+JOBS=${QV_JOBS:-2}  # per library; four build at once
 mkdir -p "$SRC" "$PREFIX"
 
 SUDO=""
@@ -161,4 +161,12 @@ step() {
 
 install_tools
 setup_sources
-for lib in sdl2 bullet imgui openssl curl recast; do step "$lib"; done
+# The sources first (one apt at a time), then the libraries side by side: their configure steps are long
+# chains of one-at-a-time checks. ImGui needs SDL2's headers.
+declare -A SOURCE=([sdl2]=libsdl2 [bullet]=bullet [imgui]=imgui [openssl]=openssl [curl]=curl)
+for lib in "${!SOURCE[@]}"; do [ -f "$PREFIX/.$lib.done" ] || fetch_source "${SOURCE[$lib]}" >/dev/null; done
+pids=()
+for lib in sdl2 bullet openssl curl; do step "$lib" & pids+=($!); done
+for pid in "${pids[@]}"; do wait "$pid"; done
+step imgui
+step recast

@@ -9,7 +9,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 JOBS=${QV_JOBS:-$(nproc)}
 build() {
-  QV_JOBS=$JOBS tools/web-deps.sh
+  tools/web-deps.sh
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
   cmake --build build/web -j "$JOBS" --target quorvia
 }

@@ -13,6 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/render/GameView.h"
 #include "engine/ui/UIText.h"
 
@@ -134,8 +136,8 @@ int RunInBrowser(const AppOptions& options) {
 extern "C" {
 
 // JSON: frames and time played, the active scene and its build index, whether the game stopped or is
-// paused, when the first frame of a level was drawn (the page's clock, ms) and the main thread's time in
-// the frames of levels.
+// paused, when the first frame of a level was drawn (the page's clock, ms), the main thread's time in
+// the frames of levels, and the screen's size in pixels.
 EMSCRIPTEN_KEEPALIVE const char* qv_web_status() {
     using namespace qv;
     if (!app::g_game) return "{}";
@@ -145,11 +147,11 @@ EMSCRIPTEN_KEEPALIVE const char* qv_web_status() {
     char text[512];
     std::snprintf(text, sizeof text,
                   R"({"frames":%llu,"time":%.3f,"scene":"%s","buildIndex":%d,"stopped":%s,"paused":%s,)"
-                  R"("firstLevelFrameMs":%.1f,"levelFrames":%llu,"levelFrameMs":%.3f})",
+                  R"("firstLevelFrameMs":%.1f,"levelFrames":%llu,"levelFrameMs":%.3f,"screen":[%d,%d]})",
                   static_cast<unsigned long long>(engine.GetClock().frameCount), engine.GetClock().time,
                   scene ? scene->Name().c_str() : "", scene ? scene->BuildIndex() : -1,
                   g.stopped ? "true" : "false", engine.Paused() ? "true" : "false", g.firstLevelFrameMs,
-                  g.levelFrames, g.levelFrameMs);
+                  g.levelFrames, g.levelFrameMs, Screen::Width(), Screen::Height());
     g.reply = text;
     return g.reply.c_str();
 }
@@ -161,6 +163,20 @@ EMSCRIPTEN_KEEPALIVE const char* qv_web_ui_text(const char* path) {
     GameObject* object = GameObject::Find(path);
     const UIText* label = object ? object->GetComponent<UIText>() : nullptr;
     app::g_game->reply = label ? label->Text() : "";
+    return app::g_game->reply.c_str();
+}
+
+// The world position of the object at this path, as JSON [x, y, z]; "null" when none is there.
+EMSCRIPTEN_KEEPALIVE const char* qv_web_position(const char* path) {
+    using namespace qv;
+    if (!app::g_game || app::g_game->stopped) return "null";
+    GameObject* object = GameObject::Find(path);
+    if (!object) return "null";
+    const Vec3 p = object->transform()->Position();
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.3f,%.3f,%.3f]", static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    app::g_game->reply = text;
     return app::g_game->reply.c_str();
 }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -56,8 +57,14 @@ Mat4 Camera::ViewMatrix() const {
     return kFlipZ * glm::inverse(world);
 }
 
+float Camera::DrawnFieldOfView() const {
+    const float aspect = Aspect();
+    if (!(aspect < 1.f) || aspect <= 0.f) return _fieldOfView;
+    return glm::degrees(2.f * std::atan(std::tan(glm::radians(_fieldOfView) * 0.5f) / aspect));
+}
+
 Mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(_fieldOfView), Aspect(), _nearClipPlane, _farClipPlane);
+    return glm::perspective(glm::radians(DrawnFieldOfView()), Aspect(), _nearClipPlane, _farClipPlane);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
@@ -80,7 +87,7 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
     const float ndcX = screen.x / static_cast<float>(Screen::Width()) * 2.f - 1.f;
     const float ndcY = screen.y / static_cast<float>(Screen::Height()) * 2.f - 1.f;
-    const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(DrawnFieldOfView()) * 0.5f);
     const Vec3 local(ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.f);
     const Transform* t = transform();
     return Ray{t->Position(), glm::normalize(t->Rotation() * local)};

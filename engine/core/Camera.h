@@ -24,6 +24,9 @@ class Camera : public Component {
     static Camera* Main();
 
     float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
+    // The vertical angle drawn: FieldOfView on a screen at least as wide as tall. A taller screen (a phone
+    // held upright) sees as wide as a square one would, so the angle grows with the height instead.
+    float DrawnFieldOfView() const;
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
     float NearClipPlane() const { return _nearClipPlane; }
     void SetNearClipPlane(float d) { _nearClipPlane = d; }

@@ -171,12 +171,64 @@ def run(args):
         again = ui_text(browser, MONEY)
         print("web: after the reload the page shows money %s" % again, flush=True)
         check(again == money, "the money was not kept across the reload: %r then %r" % (money, again))
+
+        # Touch, without a script: the first finger steers the joystick, a second one changes nothing.
+        browser.navigate(url + "?seed=1&fixed-dt=%.9f" % STEP)
+        wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 3.0, "the town for touch", 120)
+        moved = touch_walk(browser)
+        print("web: a touch dragged up walked the player %.2f north, %.2f east" % (moved[2], moved[0]), flush=True)
+        check(moved[2] > 2.0 and abs(moved[0]) < 0.5,
+              "the first finger should steer north, the second nothing; moved %s" % (moved,))
+
+        # A phone in portrait, then turned: the game's screen is the whole page at the phone's pixels.
+        for width, height in ((390, 844), (844, 390)):
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3,
+                         mobile=True, screenOrientation={"type": "portraitPrimary" if height > width else
+                                                         "landscapePrimary", "angle": 0 if height > width else 90})
+            s = wait_for(browser, lambda s: s.get("screen") == [width * 3, height * 3],
+                         "the screen at %d x %d" % (width * 3, height * 3), 30)
+            print("web: a %d x %d phone screen (3 pixels a point) gives the game %d x %d pixels"
+                  % (width, height, s["screen"][0], s["screen"][1]), flush=True)
+            time.sleep(0.5)
+            name = "phone-%s.png" % ("portrait" if height > width else "landscape")
+            with open(os.path.join(args.out, name), "wb") as f:
+                f.write(browser.screenshot())
     finally:
         browser.close()
         server.terminate()
         server.wait()
     results["page"] = page_weight(args.page)
     return results
+
+
+def position(browser, path):
+    return json.loads(browser.evaluate("Module.ccall('qv_web_position', 'string', ['string'], [%s])"
+                                       % json.dumps(path)))
+
+
+def touch(browser, kind, points):
+    browser.call("Input.dispatchTouchEvent", type=kind,
+                 touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 5, "radiusY": 5, "force": 1}
+                              for i, (x, y) in enumerate(points)])
+
+
+def touch_walk(browser):
+    """A finger on the screen dragged up and held for a second of game time, a second finger dragged
+    left meanwhile: how far the player went (x, y, z)."""
+    start = position(browser, "Player")
+    touch(browser, "touchStart", [(640, 520)])
+    time.sleep(0.1)
+    touch(browser, "touchMove", [(640, 440)])
+    time.sleep(0.1)
+    touch(browser, "touchStart", [(640, 440), (300, 400)])
+    time.sleep(0.1)
+    touch(browser, "touchMove", [(640, 420), (180, 400)])
+    begun = status(browser)["time"]
+    wait_for(browser, lambda s: s.get("time", 0) >= begun + 1.0, "a second of touch", 60)
+    touch(browser, "touchEnd", [])
+    time.sleep(0.3)
+    end = position(browser, "Player")
+    return [end[i] - start[i] for i in range(3)]
 
 
 def bench(browser, seconds):

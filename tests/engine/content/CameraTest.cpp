@@ -51,6 +51,24 @@ TEST_F(CameraTest, RayThroughTheCentreIsTheForwardAxis) {
     EXPECT_EQ(ray.origin, camera->transform()->Position());
 }
 
+// A phone held upright sees as wide as a square screen would (not a sliver of the landscape view), and
+// rays and screen points still agree at its edges.
+TEST_F(CameraTest, AScreenTallerThanWideKeepsASquareScreensWidthOfView) {
+    camera->SetFieldOfView(55.f);
+    EXPECT_FLOAT_EQ(camera->DrawnFieldOfView(), 55.f) << "landscape: as configured";
+    Screen::SetSize(720, 720);
+    EXPECT_FLOAT_EQ(camera->DrawnFieldOfView(), 55.f);
+    const Vec3 edgeSquare = camera->ScreenPointToRay({0.f, 360.f}).direction;
+    Screen::SetSize(390, 844);
+    EXPECT_GT(camera->DrawnFieldOfView(), 90.f) << "portrait: taller instead of narrower";
+    const Vec3 edgePortrait = camera->ScreenPointToRay({0.f, 422.f}).direction;
+    EXPECT_NEAR(glm::distance(edgeSquare, edgePortrait), 0.f, 1e-4f) << "the same width of view";
+    for (const Vec3 p : {Vec3(0), Vec3(3, 0, 2), Vec3(-4, 1, -1)}) {
+        const Vec3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(p));
+        EXPECT_NEAR(glm::distance(back, p), 0.f, 1e-3f);
+    }
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledMainCamera) {
     EXPECT_EQ(Camera::Main(), camera);
     camera->SetEnabled(false);
