@@ -12,7 +12,7 @@ DEPS=${QV_WEB_DEPS:-$ROOT/build/web-deps}
 SRC=$DEPS/src
 PREFIX=$DEPS/prefix
 JOBS=${QV_JOBS:-2}  # per library; four build at once
-mkdir -p "$SRC" "$PREFIX"
+mkdir -p "$SRC" "$PREFIX" "$DEPS/build" "$DEPS/logs"
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -81,9 +81,9 @@ build_sdl2() {
   local tree; tree=$(fetch_source libsdl2)
   emcmake cmake -S "$tree" -B "$DEPS/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >/dev/null
-  cmake --build "$DEPS/build/sdl2" -j "$JOBS" >/dev/null
-  cmake --install "$DEPS/build/sdl2" >/dev/null
+    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  cmake --build "$DEPS/build/sdl2" -j "$JOBS"
+  cmake --install "$DEPS/build/sdl2"
 }
 
 build_bullet() {
@@ -91,8 +91,8 @@ build_bullet() {
   emcmake cmake -S "$tree" -B "$DEPS/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DBUILD_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF >/dev/null
-  cmake --build "$DEPS/build/bullet" -j "$JOBS" --target BulletCollision BulletDynamics LinearMath >/dev/null
+    -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF
+  cmake --build "$DEPS/build/bullet" -j "$JOBS" --target BulletCollision BulletDynamics LinearMath
   mkdir -p "$PREFIX/lib" "$PREFIX/include/bullet"
   cp "$DEPS"/build/bullet/src/BulletCollision/libBulletCollision.a "$DEPS"/build/bullet/src/BulletDynamics/libBulletDynamics.a \
     "$DEPS"/build/bullet/src/LinearMath/libLinearMath.a "$PREFIX/lib/"
@@ -102,9 +102,9 @@ build_bullet() {
 build_imgui() {
   local tree; tree=$(fetch_source imgui)
   emcmake cmake -S "$ROOT/tools/web/imgui" -B "$DEPS/build/imgui" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DIMGUI_SOURCE="$tree" -DSDL2_PREFIX="$PREFIX" >/dev/null
-  cmake --build "$DEPS/build/imgui" -j "$JOBS" >/dev/null
-  cmake --install "$DEPS/build/imgui" >/dev/null
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DIMGUI_SOURCE="$tree" -DSDL2_PREFIX="$PREFIX"
+  cmake --build "$DEPS/build/imgui" -j "$JOBS"
+  cmake --install "$DEPS/build/imgui"
 }
 
 # libcrypto only (digests and the random source the game signs and names things with).
@@ -113,9 +113,9 @@ build_openssl() {
   local b=$DEPS/build/openssl
   rm -rf "$b" && cp -a "$tree" "$b"
   (cd "$b" && emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine \
-      no-async no-sock no-afalgeng no-ui-console no-tests -static --prefix="$PREFIX" >/dev/null 2>&1 &&
+      no-async no-sock no-afalgeng no-ui-console no-tests -static --prefix="$PREFIX" &&
     sed -i 's|^CROSS_COMPILE=.*|CROSS_COMPILE=|' Makefile &&
-    emmake make -j "$JOBS" build_generated >/dev/null 2>&1 && emmake make -j "$JOBS" libcrypto.a >/dev/null 2>&1)
+    emmake make -j "$JOBS" build_generated && emmake make -j "$JOBS" libcrypto.a)
   mkdir -p "$PREFIX/lib" "$PREFIX/include"
   cp "$b/libcrypto.a" "$PREFIX/lib/"
   cp -r "$b/include/openssl" "$PREFIX/include/"
@@ -129,9 +129,9 @@ build_curl() {
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
     -DHTTP_ONLY=ON -DCURL_ENABLE_SSL=OFF -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF \
     -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF -DUSE_NGHTTP2=OFF \
-    -DENABLE_THREADED_RESOLVER=OFF -DENABLE_UNIX_SOCKETS=OFF -DCURL_DISABLE_COOKIES=ON >/dev/null
-  cmake --build "$DEPS/build/curl" -j "$JOBS" --target libcurl >/dev/null
-  cmake --install "$DEPS/build/curl" >/dev/null
+    -DENABLE_THREADED_RESOLVER=OFF -DENABLE_UNIX_SOCKETS=OFF -DCURL_DISABLE_COOKIES=ON
+  cmake --build "$DEPS/build/curl" -j "$JOBS" --target libcurl
+  cmake --install "$DEPS/build/curl"
 }
 
 build_recast() {
@@ -140,9 +140,9 @@ build_recast() {
   [ -n "$tree" ] || return 1
   emcmake cmake -S "$tree" -B "$DEPS/build/recast" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF \
-    -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF >/dev/null
-  cmake --build "$DEPS/build/recast" -j "$JOBS" >/dev/null
-  cmake --install "$DEPS/build/recast" >/dev/null
+    -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
+  cmake --build "$DEPS/build/recast" -j "$JOBS"
+  cmake --install "$DEPS/build/recast"
 }
 
 step() {
@@ -150,10 +150,20 @@ step() {
   [ -f "$PREFIX/.$name.done" ] && return
   echo "web-deps: building $name for the web"
   local t0=$SECONDS
-  if [ "$name" = recast ]; then
-    build_recast || { echo "web-deps: Recast/Detour left out"; return 0; }
-  else
-    "build_$name"
+  local log=$DEPS/logs/$name.log rc
+  # A subshell of its own, so that its first failing command ends it (set -e holds there).
+  set +e
+  (set -e; "build_$name") >"$log" 2>&1
+  rc=$?
+  set -e
+  if [ "$name" = recast ] && [ $rc -ne 0 ]; then
+    echo "web-deps: Recast/Detour left out ($(tail -n 1 "$log"))"
+    return 0
+  fi
+  if [ $rc -ne 0 ]; then
+    echo "web-deps: $name failed; the end of $log:" >&2
+    tail -n 30 "$log" >&2
+    return 1
   fi
   touch "$PREFIX/.$name.done"
   echo "web-deps: $name done in $((SECONDS - t0)) s"
