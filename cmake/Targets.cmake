@@ -16,6 +16,14 @@ target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # Linking is always by need: libraries no executable refers to directly still load, so the types that
 # register themselves from static initialisers are never dropped.
+if(EMSCRIPTEN)
+  # What the web's C++ library lacks (cmake/web/include/qv_charconv_float.h).
+  add_library(qv_web_compat STATIC ${PROJECT_SOURCE_DIR}/cmake/web/charconv_float.cpp)
+  target_include_directories(qv_web_compat PRIVATE ${PROJECT_SOURCE_DIR}/cmake/web/include)
+  target_compile_options(qv_options INTERFACE
+                         "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/qv_charconv_float.h")
+  target_link_libraries(qv_options INTERFACE qv_web_compat)
+endif()
 if(NOT EMSCRIPTEN)
   target_link_options(qv_options INTERFACE -Wl,--no-as-needed)
   target_compile_options(qv_options INTERFACE -fno-semantic-interposition)

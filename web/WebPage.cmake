@@ -6,7 +6,7 @@ set_target_properties(quorvia PROPERTIES OUTPUT_NAME index SUFFIX ".js" RUNTIME_
 # Every module registers its types from static initialisers: the page links each of them whole, before
 # the libraries they need.
 set(QV_WHOLE -Wl,--whole-archive)
-foreach(module qv_core qv_input qv_ui qv_tween qv_physics qv_anim qv_nav qv_net qv_render qv_gameplay qv_game
+foreach(module qv_core qv_input qv_ui qv_tween qv_physics qv_anim qv_nav qv_net qv_render qv_gameplay qv_battle qv_game
                qv_publisher qv_publisher_common)
   if(TARGET ${module})
     list(APPEND QV_WHOLE $<TARGET_FILE:${module}>)
