@@ -1,7 +1,7 @@
 // The town as a player sees it on the desktop: one frame of the shipped town (boot, then level 1, the
 // player standing on the square), updated and drawn at 1280 x 720 by the OpenGL renderer on SDL's
-// offscreen driver. BM_TownFrame is the main thread's share (game and drawing calls, as tests/web
-// measures the page); BM_TownFrameFinished waits for the drawing too (Mesa's software renderer here).
+// offscreen driver. BM_TownFrameDrawn is the main thread's share (game and drawing calls, as tests/web
+// measures the page); BM_TownFrameDrawnFinished waits for the drawing too (Mesa's software renderer here).
 #include <epoxy/gl.h>
 
 #include <benchmark/benchmark.h>
@@ -82,14 +82,14 @@ void Run(benchmark::State& state, bool finish) {
         static_cast<double>(qv::bench::Allocations() - before) / static_cast<double>(frames);
 }
 
-void BM_TownFrame(benchmark::State& state) {
+void BM_TownFrameDrawn(benchmark::State& state) {
     Run(state, false);
 }
-BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TownFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_TownFrameFinished(benchmark::State& state) {
+void BM_TownFrameDrawnFinished(benchmark::State& state) {
     Run(state, true);
 }
-BENCHMARK(BM_TownFrameFinished)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TownFrameDrawnFinished)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
