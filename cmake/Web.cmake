@@ -1,14 +1,14 @@
-# The web build (emcmake cmake -DQV_WEB_DEPS=...): the game's libraries compiled with Emscripten against
+# The web build (emcmake cmake -DQV_WEB_PREFIX=...): the game's libraries compiled with Emscripten against
 # the libraries tools/web-deps.sh built from Debian's sources, and Debian's header-only libraries as they
 # are. Nothing here downloads anything: Emscripten's ports stay unused.
-set(QV_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Prefix of tools/web-deps.sh")
-if(NOT EXISTS "${QV_WEB_DEPS}/lib/libSDL2.a")
-  message(FATAL_ERROR "No web libraries in ${QV_WEB_DEPS}: run tools/web-deps.sh first")
+set(QV_WEB_PREFIX "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "What tools/web-deps.sh built")
+if(NOT EXISTS "${QV_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "No web libraries in ${QV_WEB_PREFIX}: run tools/web-deps.sh first")
 endif()
-list(APPEND CMAKE_FIND_ROOT_PATH "${QV_WEB_DEPS}")
+list(APPEND CMAKE_FIND_ROOT_PATH "${QV_WEB_PREFIX}")
 # Ours, not the configuration of Emscripten's own SDL port (which would download it).
-set(SDL2_DIR "${QV_WEB_DEPS}/lib/cmake/SDL2" CACHE PATH "SDL2 of tools/web-deps.sh" FORCE)
-list(APPEND CMAKE_PREFIX_PATH "${QV_WEB_DEPS}")
+set(SDL2_DIR "${QV_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "SDL2 of tools/web-deps.sh" FORCE)
+list(APPEND CMAKE_PREFIX_PATH "${QV_WEB_PREFIX}")
 
 # Debian's header-only libraries, each folder of /usr/include on its own (the rest of /usr/include is the
 # host's C library, which must not mix with Emscripten's).
@@ -40,26 +40,26 @@ add_library(PkgConfig::STB ALIAS qv_web_stb)
 # WebGL 2 through Emscripten's GLES 3 headers; no function loader.
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::IMGUI INTERFACE IMPORTED GLOBAL)
-target_include_directories(PkgConfig::IMGUI SYSTEM INTERFACE "${QV_WEB_DEPS}/include/imgui")
-target_link_libraries(PkgConfig::IMGUI INTERFACE "${QV_WEB_DEPS}/lib/libimgui.a")
+target_include_directories(PkgConfig::IMGUI SYSTEM INTERFACE "${QV_WEB_PREFIX}/include/imgui")
+target_link_libraries(PkgConfig::IMGUI INTERFACE "${QV_WEB_PREFIX}/lib/libimgui.a")
 target_compile_definitions(PkgConfig::IMGUI INTERFACE IMGUI_IMPL_OPENGL_ES3)
 
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
-target_include_directories(CURL::libcurl SYSTEM INTERFACE "${QV_WEB_DEPS}/include")
-target_link_libraries(CURL::libcurl INTERFACE "${QV_WEB_DEPS}/lib/libcurl.a")
+target_include_directories(CURL::libcurl SYSTEM INTERFACE "${QV_WEB_PREFIX}/include")
+target_link_libraries(CURL::libcurl INTERFACE "${QV_WEB_PREFIX}/lib/libcurl.a")
 target_compile_definitions(CURL::libcurl INTERFACE CURL_STATICLIB)
 
 add_library(OpenSSL::Crypto INTERFACE IMPORTED GLOBAL)
-target_include_directories(OpenSSL::Crypto SYSTEM INTERFACE "${QV_WEB_DEPS}/include")
-target_link_libraries(OpenSSL::Crypto INTERFACE "${QV_WEB_DEPS}/lib/libcrypto.a")
+target_include_directories(OpenSSL::Crypto SYSTEM INTERFACE "${QV_WEB_PREFIX}/include")
+target_link_libraries(OpenSSL::Crypto INTERFACE "${QV_WEB_PREFIX}/lib/libcrypto.a")
 
-set(BULLET_INCLUDE_DIRS "${QV_WEB_DEPS}/include/bullet")
-set(BULLET_LIBRARIES "${QV_WEB_DEPS}/lib/libBulletDynamics.a" "${QV_WEB_DEPS}/lib/libBulletCollision.a"
-                     "${QV_WEB_DEPS}/lib/libLinearMath.a")
+set(BULLET_INCLUDE_DIRS "${QV_WEB_PREFIX}/include/bullet")
+set(BULLET_LIBRARIES "${QV_WEB_PREFIX}/lib/libBulletDynamics.a" "${QV_WEB_PREFIX}/lib/libBulletCollision.a"
+                     "${QV_WEB_PREFIX}/lib/libLinearMath.a")
 
 # Recast/Detour, when tools/web-deps.sh could build it; otherwise engine/nav walks agents straight.
 set(QV_WEB_RECAST OFF)
-if(EXISTS "${QV_WEB_DEPS}/lib/libDetourCrowd.a")
+if(EXISTS "${QV_WEB_PREFIX}/lib/libDetourCrowd.a")
   set(QV_WEB_RECAST ON)
 endif()
 

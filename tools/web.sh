@@ -10,7 +10,8 @@ cd "$ROOT"
 JOBS=${QV_JOBS:-$(nproc)}
 build() {
   tools/web-deps.sh
-  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON \
+    -DQV_WEB_PREFIX="${QV_WEB_DEPS:-$ROOT/build/web-deps}/prefix" >/dev/null
   cmake --build build/web -j "$JOBS" --target quorvia
 }
 case "${1:-build}" in
