@@ -39,7 +39,7 @@ def check(condition, what):
 
 def start_server(page):
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "web-serve.py"), "--dir", page,
-                               "--host", "127.0.0.1", "--port", "0"],
+                               "--host", "127.0.0.1", "--port", "0", "--verbose"],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     line = server.stdout.readline()
     check("http://localhost:" in line, "the page's server did not start: " + line)
@@ -129,7 +129,9 @@ def run(args):
     server, url = start_server(args.page)
     browser = Browser()
     try:
-        query = "?seed=1&fixed-dt=%.9f&input-script=%s" % (STEP, WALK)
+        # The page's own server stands in for the publisher's: the game's login goes out through the
+        # browser's fetch (and is answered 404, which the game takes in its stride).
+        query = "?seed=1&fixed-dt=%.9f&input-script=%s&publisher-url=%s" % (STEP, WALK, url.rstrip("/"))
         started = time.monotonic()
         browser.navigate(url + query)
         s = wait_for(browser, in_town, "the town", 120)
@@ -196,7 +198,10 @@ def run(args):
     finally:
         browser.close()
         server.terminate()
-        server.wait()
+        served = server.communicate()[0]
+    logins = [line for line in served.splitlines() if "GET /v1/user/login?" in line]
+    print("web: the publisher's server saw %d login requests" % len(logins), flush=True)
+    check(logins, "no login request reached the server through the browser's fetch")
     results["page"] = page_weight(args.page)
     return results
 
