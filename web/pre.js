@@ -4,9 +4,10 @@
 
 (function () {
   // Flags the address may set (?seed=3&fixed-dt=0.0166667&input-script=scripts/walk.json): only these,
-  // and an input script only from the game's content.
+  // an input script only from the game's content, and a publisher server only on the page's own origin
+  // (anyone can send a link: none may send the game's login elsewhere).
   var allowed = { "seed": 1, "fixed-dt": 1, "input-script": 1, "scene": 1, "skip-boot": 0, "log-level": 1,
-                  "publisher-url": 1, "publisher-package": 1, "game-version": 1 };
+                  "publisher-url": 1 };
   var args = [];
   var query = new URLSearchParams(window.location.search);
   query.forEach(function (value, name) {
@@ -15,6 +16,7 @@
       if (value.split("/").indexOf("..") >= 0 || value.charAt(0) === "/") return;
       value = "/content/" + value;
     }
+    if (name === "publisher-url" && value.replace(/\/+$/, "") !== window.location.origin) return;
     args.push("--" + name);
     if (allowed[name]) args.push(value);
   });

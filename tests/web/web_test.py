@@ -175,8 +175,14 @@ def run(args):
         check(again == money, "the money was not kept across the reload: %r then %r" % (money, again))
 
         # Touch, without a script: the first finger steers the joystick, a second one changes nothing.
-        browser.navigate(url + "?seed=1&fixed-dt=%.9f" % STEP)
+        # The address is outside input: it may not send the game's requests elsewhere nor read files
+        # outside the content.
+        browser.navigate(url + "?seed=1&fixed-dt=%.9f&publisher-url=https://elsewhere.example"
+                               "&input-script=../data/gamedata.json&no-such-flag=1" % STEP)
         wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 3.0, "the town for touch", 120)
+        flags = browser.evaluate("Module.arguments")
+        check(flags == ["--seed", "1", "--fixed-dt", "%.9f" % STEP],
+              "the page took flags from its address that it must not: %s" % flags)
         moved = touch_walk(browser)
         print("web: a touch dragged up walked the player %.2f north, %.2f east" % (moved[2], moved[0]), flush=True)
         check(moved[2] > 2.0 and abs(moved[0]) < 0.5,
