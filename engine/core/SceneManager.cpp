@@ -24,7 +24,8 @@ constexpr bool kLoaderThread = true;
 
 }  // namespace
 
-SceneManager::SceneManager() : _dontDestroy(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+SceneManager::SceneManager()
+    : _dontDestroy(std::make_unique<Scene>("DontDestroyOnLoad", -1)), _loaderThread(kLoaderThread) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -114,7 +115,7 @@ void SceneManager::Start(int buildIndex, bool sync, std::shared_ptr<AsyncOperati
     } else {
         ScenePreparer* preparer = _preparer;
         SceneEntry copy = *entry;
-        p.future = std::async(kLoaderThread ? std::launch::async : std::launch::deferred,
+        p.future = std::async(_loaderThread ? std::launch::async : std::launch::deferred,
                               [preparer, copy] { return preparer->Prepare(copy); });
     }
     _pending.push_back(std::move(p));

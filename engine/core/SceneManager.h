@@ -63,6 +63,10 @@ class SceneManager {
     // Headless runs step frames faster than real time: waiting for background preparation at the first
     // scene phase keeps a seeded, fixed-delta run reproducible (a load always takes the same frames).
     void SetWaitForPreparation(bool wait) { _waitForPreparation = wait; }
+    // Whether background loads are prepared on a thread of their own (not on the web, which has none:
+    // there they are prepared on the main thread, in the frame after they were asked for).
+    bool LoaderThread() const { return _loaderThread; }
+    void SetLoaderThread(bool thread) { _loaderThread = thread; }
 
     Scene* GetActiveScene() const { return _active; }
     // Replaces the loaded scenes at the end of the current frame, or at once outside a frame; asked for
@@ -113,6 +117,7 @@ class SceneManager {
     std::vector<Pending> _pending;
     ScenePreparer* _preparer = nullptr;
     bool _waitForPreparation = false;
+    bool _loaderThread;
     int _activating = 0;  // depth of scene activations under way
     std::string _lastLoadError;
 };

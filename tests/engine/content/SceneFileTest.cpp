@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
@@ -170,6 +174,39 @@ TEST_F(SceneLoads, AsynchronousLoadHoldsActivationAtNinetyPercent) {
     EXPECT_NE(GameObject::Find("Field"), nullptr);
     EXPECT_EQ(GameObject::Find("BootOnly"), nullptr);
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+}
+
+// Without a loader thread (the web) the scene is prepared on the main thread, but not in the frame that
+// asked for it: that frame's loading screen is drawn first. Then it goes on as with a thread.
+TEST_F(SceneLoads, WithoutALoaderThreadTheSceneIsPreparedInTheNextFrame) {
+    Engine engine;
+    Content::Setup();
+    engine.Scenes().SetLoaderThread(false);
+    engine.Scenes().LoadScene(0);
+    engine.Frame(0.02f);
+
+    std::shared_ptr<AsyncOperation> op;
+    struct Asker : Component {
+        std::function<void()> ask;
+        void OnUpdate() override {
+            if (ask) std::exchange(ask, nullptr)();
+        }
+    };
+    GameObject::Find("Keeper")->AddComponent<Asker>()->ask = [&] {
+        op = engine.Scenes().LoadSceneAsync("Level1");
+        op->SetAllowSceneActivation(false);
+    };
+    engine.Frame(0.02f);
+    ASSERT_NE(op, nullptr);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.f) << "nothing prepared in the frame that asked";
+    engine.Frame(0.02f);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f) << "prepared in the next one, on this thread";
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Boot");
+    op->SetAllowSceneActivation(true);
+    engine.Frame(0.02f);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Level1");
+    EXPECT_NE(GameObject::Find("Field"), nullptr);
 }
 
 TEST_F(SceneLoads, BadBuildListsAreContentErrors) {
