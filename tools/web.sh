@@ -9,6 +9,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 JOBS=${QV_JOBS:-$(nproc)}
 build() {
+  tools/deps.sh  # cmake, ninja and the rest of the desktop's tools
   tools/web-deps.sh
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON \
     -DQV_WEB_PREFIX="${QV_WEB_DEPS:-$ROOT/build/web-deps}/prefix" >/dev/null
