@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -113,7 +114,12 @@ int RunInBrowser(const AppOptions& options) {
     g_game = new BrowserGame;  // lives as long as the page
     BrowserGame& g = *g_game;
     g.options = options;
-    g.session = std::make_unique<GameSession>(options);
+    try {
+        g.session = std::make_unique<GameSession>(options);
+    } catch (const std::exception& e) {
+        qv_page_stopped(e.what());  // the player sees why, not a loading screen that never ends
+        throw;
+    }
     Application::SetHeadless(false);
     render::WindowSettings settings;
     CanvasSize(settings.width, settings.height);
