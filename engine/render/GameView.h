@@ -30,6 +30,8 @@ class GameView {
 
     bool Open(const WindowSettings& settings, std::string* error);
     Window& GetWindow() { return _window; }
+    // The 3D pass (its settings, the draw calls of the last frame); only after Open.
+    SceneRenderer& Scene() { return *_scene; }
     // Folder that relative texture paths resolve against.
     void SetContentRoot(const std::string& root);
 

@@ -2,7 +2,10 @@
 
 #include "engine/render/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <string>
 
 #include "engine/render/GlTexture.h"
 #include "engine/render/PrimitiveMeshes.h"
@@ -28,24 +31,29 @@ void main() {
 }
 )";
 
+// One source, three programs: TEXTURED samples always, EITHER samples when uHasTexture says so (a
+// software rasteriser runs both sides of that branch for every pixel), neither never samples.
 const char* kLitFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
-uniform vec3 uLightDir;
+uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
+#if defined(TEXTURED)
+    base *= texture(uTexture, vUv);
+#elif defined(EITHER)
     if (uHasTexture != 0) base *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
-    vec3 toLight = normalize(-uLightDir);
-    float diffuse = max(dot(n, toLight), 0.0);
-    vec3 h = normalize(toLight + normalize(uEye - vWorld));
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 h = normalize(uToLight + normalize(uEye - vWorld));
     float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.08 * step(0.0, diffuse);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
     fragColor = vec4(lit, base.a);
@@ -65,6 +73,19 @@ void main() { fragColor = uColor; }
 
 constexpr float kShadowLift = 0.01f;  // keeps the shadow above its receiver in the depth test
 
+bool Closed(MeshShape shape) {
+    return shape != MeshShape::Plane;
+}
+
+bool Opaque(const DrawItem& item) {
+    return item.color.a >= 0.999f;
+}
+
+// A mirroring model matrix turns its triangles' winding around.
+bool Mirrors(const Mat4& model) {
+    return glm::determinant(glm::mat3(model)) < 0.f;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -74,11 +95,24 @@ SceneRenderer::SceneRenderer() {
     _meshes[static_cast<size_t>(MeshShape::Cone)].Upload(primitives::Cone());
     _meshes[static_cast<size_t>(MeshShape::Capsule)].Upload(primitives::Capsule());
     _meshes[static_cast<size_t>(MeshShape::Plane)].Upload(primitives::Plane());
-    _lit = std::make_unique<ShaderProgram>(kLitVertex, kLitFragment);
-    _u = {_lit->Location("uModel"),    _lit->Location("uViewProj"),   _lit->Location("uNormalMatrix"),
-          _lit->Location("uColor"),    _lit->Location("uHasTexture"), _lit->Location("uTexture"),
-          _lit->Location("uLightDir"), _lit->Location("uLightColor"), _lit->Location("uAmbient"),
-          _lit->Location("uEye")};
+    auto makeLit = [](LitProgram& lit, const char* define) {
+        const std::string fragment = std::string(define) + kLitFragment;
+        lit.program = std::make_unique<ShaderProgram>(kLitVertex, fragment.c_str());
+        const ShaderProgram& p = *lit.program;
+        lit.model = p.Location("uModel");
+        lit.viewProj = p.Location("uViewProj");
+        lit.normalMatrix = p.Location("uNormalMatrix");
+        lit.color = p.Location("uColor");
+        lit.hasTexture = p.Location("uHasTexture");
+        lit.texture = p.Location("uTexture");
+        lit.toLight = p.Location("uToLight");
+        lit.lightColor = p.Location("uLightColor");
+        lit.ambient = p.Location("uAmbient");
+        lit.eye = p.Location("uEye");
+    };
+    makeLit(_plain, "");
+    makeLit(_textured, "#define TEXTURED\n");
+    makeLit(_either, "#define EITHER\n");
     _flat = std::make_unique<ShaderProgram>(kFlatVertex, kFlatFragment);
     _f = {_flat->Location("uModel"), _flat->Location("uViewProj"), _flat->Location("uColor")};
 }
@@ -86,6 +120,9 @@ SceneRenderer::SceneRenderer() {
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
+    _drawCalls = 0;
+    _current = nullptr;
+    _culling = -1;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.f);
@@ -95,48 +132,120 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // No face culling: the camera's handedness and mirrored scales cannot turn a mesh inside out.
-    glDisable(GL_CULL_FACE);
+    _ccwFront = CounterClockwiseIsFront(frame.view, frame.projection);
+    SetCulling(false, true);
     DrawItems(frame);
     if (frame.hasLight && frame.shadowStrength > 0) DrawShadows(frame);
+    SetCulling(false, true);
+    glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawItems(const RenderFrame& frame) {
-    const Mat4 viewProj = frame.projection * frame.view;
-    const Vec3 eye = glm::inverse(frame.view)[3];
-    _lit->Use();
-    _lit->Set(_u.viewProj, viewProj);
-    _lit->Set(_u.lightDir, glm::normalize(frame.lightDirection));
-    _lit->Set(_u.lightColor, frame.hasLight ? frame.lightColor : Vec3(0.f));
-    _lit->Set(_u.ambient, frame.hasLight ? frame.ambient : Vec3(1.f));
-    _lit->Set(_u.eye, eye);
-    _lit->Set(_u.texture, 0);
-    // Opaque first, then the translucent ones without writing depth.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool translucent = pass == 1;
-        if (translucent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        for (const DrawItem& item : frame.items) {
-            if ((item.color.a < 0.999f) != translucent) continue;
-            _lit->Set(_u.model, item.model);
-            _lit->Set(_u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
-            _lit->Set(_u.color, item.color);
-            _lit->Set(_u.hasTexture, item.texture ? 1 : 0);
-            if (item.texture) item.texture->Bind(0);
-            _meshes[static_cast<size_t>(item.shape)].Draw();
-        }
+bool SceneRenderer::CounterClockwiseIsFront(const Mat4& view, const Mat4& projection) {
+    // A small triangle ahead of the eye, wound counter-clockwise about a normal that faces the eye.
+    const Mat4 toEye = glm::inverse(view);
+    const Mat4 viewProj = projection * view;
+    const Vec3 eye(toEye[3]), up = glm::normalize(Vec3(toEye[1]));
+    // The view's z axis points ahead of the eye or behind it, depending on the convention.
+    Vec3 forward = glm::normalize(Vec3(toEye[2]));
+    if ((viewProj * Vec4(eye + forward, 1.f)).w < 0) forward = -forward;
+    const Vec3 side = glm::normalize(glm::cross(forward, up));
+    const Vec3 centre = eye + forward * 10.f;
+    Vec3 a = centre, b = centre + side, c = centre + up;
+    if (glm::dot(glm::cross(b - a, c - a), eye - centre) < 0) std::swap(b, c);
+    auto screen = [&](const Vec3& p) {
+        const Vec4 clip = viewProj * Vec4(p, 1.f);
+        return Vec2(clip) / clip.w;
+    };
+    const Vec2 sa = screen(a), sb = screen(b), sc = screen(c);
+    const float area = (sb.x - sa.x) * (sc.y - sa.y) - (sc.x - sa.x) * (sb.y - sa.y);
+    return area > 0;
+}
+
+void SceneRenderer::SetCulling(bool cull, bool counterClockwiseFront) {
+    const int state = cull ? (counterClockwiseFront ? 2 : 1) : 0;
+    if (state == _culling) return;
+    if (cull) {
+        if (_culling <= 0) glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(counterClockwiseFront ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
     }
+    _culling = state;
+}
+
+void SceneRenderer::SetUpLit(LitProgram& lit, const RenderFrame& frame) const {
+    lit.program->Use();
+    lit.program->Set(lit.viewProj, frame.projection * frame.view);
+    lit.program->Set(lit.toLight, -glm::normalize(frame.lightDirection));
+    lit.program->Set(lit.lightColor, frame.hasLight ? frame.lightColor : Vec3(0.f));
+    lit.program->Set(lit.ambient, frame.hasLight ? frame.ambient : Vec3(1.f));
+    lit.program->Set(lit.eye, Vec3(glm::inverse(frame.view)[3]));
+    lit.program->Set(lit.texture, 0);
+}
+
+void SceneRenderer::UseLit(const LitProgram* lit) {
+    if (lit == _current) return;
+    lit->program->Use();
+    _current = lit;
+}
+
+// Opaque meshes nearest first, so the depth test rejects what lies behind; the flat planes (the
+// ground and what lies on it) after everything standing on them, in scene order among themselves.
+void SceneRenderer::SortItems(const RenderFrame& frame) {
+    _order.clear();
+    _depth.resize(frame.items.size());
+    const Mat4 toEye = glm::inverse(frame.view);
+    const Vec3 eye(toEye[3]), forward(toEye[2]);
+    for (uint32_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (!Opaque(item)) continue;
+        _order.push_back(i);
+        _depth[i] = std::abs(glm::dot(Vec3(item.model[3]) - eye, forward));
+    }
+    if (!_settings.fastPaths) return;
+    std::stable_sort(_order.begin(), _order.end(), [&](uint32_t a, uint32_t b) {
+        const bool planeA = frame.items[a].shape == MeshShape::Plane;
+        const bool planeB = frame.items[b].shape == MeshShape::Plane;
+        if (planeA != planeB) return planeB;
+        if (planeA) return false;
+        return _depth[a] < _depth[b];
+    });
+}
+
+void SceneRenderer::DrawItems(const RenderFrame& frame) {
+    const bool fast = _settings.fastPaths;
+    for (LitProgram* lit : {&_plain, &_textured, &_either}) SetUpLit(*lit, frame);
+    _current = &_either;
+    SortItems(frame);
+    auto draw = [&](const DrawItem& item, bool cull) {
+        const LitProgram* lit = fast ? (item.texture ? &_textured : &_plain) : &_either;
+        UseLit(lit);
+        SetCulling(fast && cull, _ccwFront != Mirrors(item.model));
+        lit->program->Set(lit->model, item.model);
+        lit->program->Set(lit->normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
+        lit->program->Set(lit->color, item.color);
+        if (!fast) lit->program->Set(lit->hasTexture, item.texture ? 1 : 0);
+        if (item.texture) item.texture->Bind(0);
+        _meshes[static_cast<size_t>(item.shape)].Draw();
+        ++_drawCalls;
+    };
+    for (uint32_t i : _order) draw(frame.items[i], Closed(frame.items[i].shape));
+    // Then the translucent ones, in scene order and both sides, without writing depth.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : frame.items)
+        if (!Opaque(item)) draw(item, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
 void SceneRenderer::DrawShadows(const RenderFrame& frame) {
     _flat->Use();
+    _current = nullptr;
     _flat->Set(_f.viewProj, frame.projection * frame.view);
     _flat->Set(_f.color, Vec4(0.f, 0.f, 0.f, frame.shadowStrength));
     glEnable(GL_BLEND);
@@ -150,8 +259,12 @@ void SceneRenderer::DrawShadows(const RenderFrame& frame) {
         if (!item.castsShadow) continue;
         const ShadowReceiver* receiver = ReceiverBelow(frame, Vec3(item.model[3]));
         if (!receiver) continue;
+        // Flattened along the light, the faces turned to the light cover a convex mesh's shadow exactly
+        // once and come out wound like faces turned up: the others need not be drawn.
+        SetCulling(_settings.fastPaths, _ccwFront != Mirrors(item.model));
         _flat->Set(_f.model, ShadowMatrix(frame.lightDirection, receiver->height + kShadowLift) * item.model);
         _meshes[static_cast<size_t>(item.shape)].Draw();
+        ++_drawCalls;
     }
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);

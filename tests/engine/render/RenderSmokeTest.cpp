@@ -20,9 +20,11 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/GameView.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIInputField.h"
@@ -172,6 +174,49 @@ TEST_F(RenderSmokeTest, ShowsTheWorldLabelAboveTheCube) {
     EXPECT_GT(DifferingPixels(with, without, label, 60, 14), 80) << "the label's glyphs change the frame";
     // Far from the label, hiding it changes nothing.
     EXPECT_EQ(DifferingPixels(with, without, label + Vec2(0, -150), 60, 14), 0);
+}
+
+// What the renderer leaves out on a software rasteriser (hidden faces, covered pixels, texture reads of
+// untextured meshes, shadow faces turned from the light) changes no pixel: the demo's primitives, its
+// textured cube and plane, plus a mirrored box, a see-through ball and a tilted ring drawn both ways.
+TEST_F(RenderSmokeTest, LeavingOutHiddenWorkChangesNoPixel) {
+    auto add = [](const char* name, PrimitiveShape shape, Vec3 at, Vec3 scale, Vec4 color, Vec3 euler) {
+        GameObject* o = GameObject::Create(name);
+        o->transform()->SetPosition(at);
+        o->transform()->SetLocalScale(scale);
+        o->transform()->SetLocalEulerAngles(euler);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetShape(shape);
+        r->SetColor(color);
+    };
+    const Vec3 cube = GameObject::Find("Primitives/Cube")->transform()->Position();
+    add("Mirrored", PrimitiveShape::Cube, cube + Vec3(-1.6f, 0.2f, 0.8f), Vec3(-0.8f, 1.2f, 0.8f),
+        Vec4(0.2f, 0.7f, 0.9f, 1.f), Vec3(0, 30, 0));
+    add("Glass", PrimitiveShape::Sphere, cube + Vec3(1.2f, 0.8f, -0.6f), Vec3(1.1f),
+        Vec4(0.9f, 0.9f, 0.3f, 0.5f), Vec3(0));
+    add("Ring", PrimitiveShape::Cylinder, cube + Vec3(0.2f, 1.6f, 1.4f), Vec3(1.2f, 0.1f, 1.2f),
+        Vec4(0.8f, 0.4f, 0.7f, 1.f), Vec3(35, 10, 20));
+    auto& renderer = view.Scene();
+    renderer.SetSettings({.fastPaths = false});
+    Frame();
+    const Image plain = view.Capture();
+    renderer.SetSettings({.fastPaths = true});
+    view.Render(engine);  // the same frame again
+    const Image fast = view.Capture();
+    ASSERT_EQ(plain.rgba.size(), fast.rgba.size());
+    // A pixel on a silhouette may have shown the far side's edge where the near side's edge just
+    // missed it: a handful such pixels at most.
+    int differing = 0;
+    for (size_t i = 0; i < plain.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(plain.rgba[i + c]) - int(fast.rgba[i + c])));
+        if (d > 2) ++differing;
+    }
+    EXPECT_LE(differing, 16);
+    // And it is the picture, not an empty one.
+    const Rgb mirrored = At(fast, OnScreen("Mirrored"));
+    EXPECT_GT(mirrored.b, mirrored.r + 40) << "the mirrored box shows its outside";
 }
 
 TEST_F(RenderSmokeTest, ScreenshotsRoundTripThroughPng) {

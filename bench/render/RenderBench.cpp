@@ -1,0 +1,149 @@
+// Drawing the shipped town at 1280 x 720 on the software rasteriser (SDL's offscreen driver over Mesa's
+// llvmpipe, as on a machine without a GPU): the whole frame, and the frame without each of its parts
+// (shadows, the UI), so that what costs most shows. Time is wall clock per drawn frame up to the
+// finished picture; cpu_ms counts every thread of the process (the rasteriser's too).
+#include <epoxy/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include <imgui.h>
+
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The town booted straight into level 1, and the pieces of the game view that draw it.
+struct TownView {
+    qv::Engine engine;
+    qv::render::Window window;
+    std::unique_ptr<qv::render::SceneRenderer> scene;
+    qv::render::ImGuiLayer imgui;
+    std::unique_ptr<qv::render::TextureCache> textures;
+    std::unique_ptr<qv::render::SceneCollector> collector;
+    std::unique_ptr<qv::render::UiRenderer> ui;
+    qv::render::RenderFrame frame;
+    bool ok = false;
+
+    TownView() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        qv::Log::SetConsoleLevel(qv::LogLevel::Error);
+        qv::Content::SetRoot(QV_CONTENT_ROOT);
+        qv::Content::Setup();
+        qv::Random::InitState(3);
+        qv::render::WindowSettings settings;
+        settings.visible = false;
+        if (!window.Open(settings, nullptr)) return;
+        scene = std::make_unique<qv::render::SceneRenderer>();
+        imgui.Init(window);
+        textures = std::make_unique<qv::render::TextureCache>();
+        textures->SetContentRoot(QV_CONTENT_ROOT);
+        collector = std::make_unique<qv::render::SceneCollector>(*textures);
+        ui = std::make_unique<qv::render::UiRenderer>(*textures);
+        qv::Screen::SetSize(window.PixelWidth(), window.PixelHeight());
+        engine.Scenes().LoadScene(1);
+        for (int i = 0; i < 5 * 60; ++i) engine.Frame(kFrame);  // wheat piles up, the entry screen settles
+        ok = true;
+    }
+
+    void Draw(bool shadows, bool drawUi) {
+        collector->Collect(engine, frame);
+        if (!shadows) frame.shadowStrength = 0;
+        scene->Draw(frame, window.PixelWidth(), window.PixelHeight());
+        imgui.BeginFrame();
+        if (drawUi) {
+            qv::render::UiRenderer::Target target;
+            target.list = ImGui::GetBackgroundDrawList();
+            target.font = imgui.Font();
+            target.screenPixels = qv::Vec2(window.PixelWidth(), window.PixelHeight());
+            ui->Draw(target);
+        }
+        imgui.EndFrame();
+        glFinish();
+        window.Swap();
+    }
+};
+
+void Run(benchmark::State& state, bool shadows, bool drawUi) {
+    TownView town;
+    if (!town.ok) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    town.scene->SetSettings({.fastPaths = state.range(0) != 0});
+    for (int i = 0; i < 10; ++i) town.Draw(shadows, drawUi);
+    double cpu = 0;
+    for (auto _ : state) {
+        town.engine.Frame(kFrame);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuSeconds();
+        town.Draw(shadows, drawUi);
+        cpu += CpuSeconds() - cpuStart;
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1e3 * cpu / frames;
+    state.counters["meshes"] = static_cast<double>(town.frame.items.size());
+    state.counters["draw_calls"] = static_cast<double>(town.scene->DrawCalls());
+}
+
+// fast:0 draws the straightforward way (every face, scene order, one program that may sample), fast:1
+// as the game does.
+void BM_TownDraw(benchmark::State& state) {
+    Run(state, true, true);
+}
+BENCHMARK(BM_TownDraw)
+    ->ArgName("fast")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+void BM_TownDrawNoShadows(benchmark::State& state) {
+    Run(state, false, true);
+}
+BENCHMARK(BM_TownDrawNoShadows)
+    ->ArgName("fast")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+void BM_TownDrawNoUi(benchmark::State& state) {
+    Run(state, true, false);
+}
+BENCHMARK(BM_TownDrawNoUi)
+    ->ArgName("fast")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+}  // namespace
