@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/quorvia/GameSession.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/FrameLimiter.h"
@@ -94,7 +95,10 @@ int RunWindowed(GameSession& session, const AppOptions& options) {
     }
     if (!options.contentDir.empty()) view.SetContentRoot(options.contentDir);
     // Closing the window ends the loop; the caller then sends the quit notification (the save).
-    return options.screenshot.empty() ? RunInteractive(session, view) : RunScreenshot(session, view, options);
+    if (!options.screenshot.empty()) return RunScreenshot(session, view, options);
+    // Only a player hears the game: headless runs, screenshots and tests open no audio device.
+    AudioService::Get().OpenDevice();
+    return RunInteractive(session, view);
 }
 
 }  // namespace qv::app

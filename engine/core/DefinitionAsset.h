@@ -13,6 +13,9 @@ class DefinitionAsset : public Object {
     ~DefinitionAsset() override = default;
 
     virtual void OnEnable() {}
+    // After tools changed configured fields of the loaded asset (the tuning overlay, a reload of its
+    // file): check them again and drop what was worked out from them.
+    virtual void OnValidate() {}
 
     // Content path without the suffix ("data/Money"); empty for assets created in code.
     const std::string& Path() const { return _path; }

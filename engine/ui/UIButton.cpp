@@ -2,6 +2,7 @@
 
 #include "engine/core/HandlerScope.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace qv {
 
@@ -24,6 +25,7 @@ void UIButton::Raise() {
     // One scope over both lists: a scene load or destruction asked for by a code listener waits until
     // the bound list has run too.
     HandlerScope handlers;
+    UIEventSystem::Get().ButtonClicked.Raise(this);
     OnClick.Raise();
     _onClick.Invoke();
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/Event.h"
 #include "engine/core/InplaceFunction.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
@@ -12,6 +13,7 @@ namespace qv {
 class Canvas;
 class UIElement;
 class UIInputField;
+class UIButton;
 class UISelectable;
 class WorldText;
 
@@ -33,6 +35,10 @@ class UIEventSystem final : public EngineService {
     static UIEventSystem& Get();
 
     void OnPhase(FramePhase phase) override;
+
+    // Every button's click, whoever clicked it (the pointer or code): for what all buttons share, such
+    // as their sound.
+    Event<UIButton*> ButtonClicked;
 
     // Whether the pointer is over a raycast target now.
     bool IsPointerOverUI() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -31,6 +33,7 @@ void Unlocker::Reflect(TypeBuilder<Unlocker>& b) {
     b.Field("_spendingSpeed", &Unlocker::_spendingSpeed);
     b.Field("_requiredResource", &Unlocker::_requiredResource);
     b.Field("_workMultipleTimes", &Unlocker::_workMultipleTimes);
+    b.Field("_unlockedSound", &Unlocker::_unlockedSound);
 }
 
 void Unlocker::OnCreate() {
@@ -102,6 +105,7 @@ void Unlocker::SpendMoney(int x) {
 }
 
 void Unlocker::Unlock() {
+    Audio::PlayEffect(_unlockedSound);
     _onUnlocked.Invoke();
     StopSpending();
     if (_workMultipleTimes) {

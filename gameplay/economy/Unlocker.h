@@ -13,6 +13,7 @@ namespace qv {
 class InventoryManager;
 class PickableDefinition;
 class ResourceSpender;
+class SoundEffect;
 class UIImage;
 class UIText;
 template <class T>
@@ -57,6 +58,7 @@ class Unlocker : public Component {
     void SetWorkMultipleTimes(bool again) { _workMultipleTimes = again; }
     void SetResourceCountText(UIText* text) { _resourceCountText = text; }
     void SetProgressBar(UIImage* bar) { _progressBar = bar; }
+    void SetUnlockedSound(SoundEffect* sound) { _unlockedSound = sound; }
 
   private:
     friend struct TypeAccess;
@@ -79,6 +81,8 @@ class Unlocker : public Component {
     int32_t _requiredResource = 100;
     // "If true, then it will be locked again when it's unlocked so it can be unlocked multiple times."
     bool _workMultipleTimes = false;
+    // Heard when the price is paid.
+    SoundEffect* _unlockedSound = nullptr;
 
     Ref<InventoryManager> _inventoryManager;
     Ref<ResourceSpender> _resourceSpender;

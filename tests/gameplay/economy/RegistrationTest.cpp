@@ -31,7 +31,7 @@ TEST(EconomyRegistration, EveryTypeIsRegisteredWithItsConfiguredFields) {
         {"Unlocker",
          TypeCategory::Component,
          {"_onUnlocked", "_resourceCountText", "_progressBar", "_neededResource", "_spendingSpeedCurve",
-          "_spendingSpeed", "_requiredResource", "_workMultipleTimes"}},
+          "_spendingSpeed", "_requiredResource", "_workMultipleTimes", "_unlockedSound"}},
         {"ResourceSpender",
          TypeCategory::Component,
          {"_spendablePickables", "_visualFeedbackSpawnRate", "_jumpHeight", "_jumpDuration"}},

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace qv {
+
+class MusicTrack;
+class SoundEffect;
+
+// What game code calls to make sound; see AudioService. Without a running engine nothing happens.
+class Audio {
+  public:
+    static void PlayEffect(const SoundEffect* effect);
+    static void PlayMusic(const MusicTrack* track);
+    static void StopMusic(const MusicTrack* track = nullptr);
+    static float EffectsVolume();
+    static void SetEffectsVolume(float volume);
+    static float MusicVolume();
+    static void SetMusicVolume(float volume);
+    static void SetPaused(bool paused);
+};
+
+}  // namespace qv

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/VoiceLimiter.h"
+#include "engine/core/EngineService.h"
+
+namespace qv {
+
+class MixerDevice;
+class MusicTrack;
+class SoundEffect;
+
+// The running engine's sound: effects through the voice limit, one music track at a time (a new one
+// fades in over the old), the effects and music volumes, silence while the application is paused.
+// Without an open device (headless runs, tests) everything is decided and counted just the same and
+// nothing is heard; the device opens only when the run asks for it.
+class AudioService final : public EngineService {
+  public:
+    AudioService();
+    ~AudioService() override;
+
+    // The running engine's service (created on first use).
+    static AudioService& Get();
+
+    // False, with a warning in the log, when there is no audio device; the game plays on silent.
+    bool OpenDevice();
+    bool DeviceOpen() const { return _device != nullptr; }
+
+    // Starts the effect unless its voice limit drops it. Null plays nothing.
+    void PlayEffect(const SoundEffect* effect);
+    // Fades the track in over the current one (once it is synthesised); the track already playing plays
+    // on.
+    void PlayMusic(const MusicTrack* track);
+    // Fades the music out at the end of the frame, unless the same track is asked for again by then
+    // (the next scene plays it too). With a track given, only when that track is the one playing.
+    void StopMusic(const MusicTrack* track = nullptr);
+    const MusicTrack* CurrentMusic() const { return _music; }
+
+    // 0 to 1.
+    float EffectsVolume() const { return _effectsVolume; }
+    void SetEffectsVolume(float volume);
+    float MusicVolume() const { return _musicVolume; }
+    void SetMusicVolume(float volume);
+    void SetPaused(bool paused);
+    bool Paused() const { return _paused; }
+
+    // Starts of the effect that were heard (or would have been) since the service began.
+    int Starts(const SoundEffect* effect) const;
+    // Voices of the effect sounding now.
+    int Sounding(const SoundEffect* effect) const;
+
+    void OnPhase(FramePhase phase) override;
+
+  private:
+    struct Synthesised;
+    double Now() const;
+    const Synthesised* ClipOf(const SoundEffect& effect);
+    void StartMusic(const MusicTrack& track);
+    void FinishMusicJobs();
+
+    std::unique_ptr<MixerDevice> _device;
+    bool _deviceTried = false;
+    VoiceLimiter _limiter;
+    std::unordered_map<const SoundEffect*, std::unique_ptr<Synthesised>> _clips;
+    std::unordered_map<const SoundEffect*, int> _starts;
+    std::unique_ptr<Synthesised> _musicClip;
+    std::unique_ptr<Synthesised> _retiredMusic;  // fading out
+    // Music is synthesised on a worker thread (a tenth of a second for a town track) and starts when
+    // it is ready; a job for a track no longer wanted finishes unheard.
+    std::future<std::vector<float>> _musicJob;
+    std::vector<std::future<std::vector<float>>> _abandonedJobs;
+    const MusicTrack* _music = nullptr;
+    uint32_t _musicRevision = 0;
+    bool _stopPending = false;
+    int _musicChannel = 0;
+    float _effectsVolume = 1.f;
+    float _musicVolume = 1.f;
+    bool _paused = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#include "engine/audio/SoundEffect.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace qv {
+
+QV_REGISTER_ASSET(SoundEffect)
+
+namespace {
+constexpr int32_t kMostVoices = 16;
+constexpr float kLongest = 10.f;  // seconds: effects are short
+}  // namespace
+
+void SoundEffect::Reflect(TypeBuilder<SoundEffect>& b) {
+    b.Field("_layers", &SoundEffect::_layers);
+    b.Field("_volume", &SoundEffect::_volume);
+    b.Field("_maxVoices", &SoundEffect::_maxVoices);
+    b.Field("_minInterval", &SoundEffect::_minInterval);
+}
+
+void SoundEffect::SetLayers(std::vector<ToneLayer> layers) {
+    _layers = std::move(layers);
+    OnValidate();
+}
+
+float SoundEffect::Length() const {
+    float end = 0;
+    for (const ToneLayer& l : _layers) end = std::max(end, l.start + l.duration);
+    return end;
+}
+
+void SoundEffect::OnEnable() {
+    OnValidate();
+}
+
+// Values a designer can get wrong are brought into range with an error, and the sound still plays.
+void SoundEffect::OnValidate() {
+    ++_revision;
+    if (_maxVoices < 1 || _maxVoices > kMostVoices) {
+        Log::Error("SoundEffect: _maxVoices must be 1 to 16, got " + std::to_string(_maxVoices), this);
+        _maxVoices = std::clamp(_maxVoices, 1, kMostVoices);
+    }
+    if (!(_volume >= 0.f && _volume <= 1.f)) {
+        Log::Error("SoundEffect: _volume must be 0 to 1", this);
+        _volume = std::clamp(_volume >= 0.f ? _volume : 0.f, 0.f, 1.f);
+    }
+    if (!(_minInterval >= 0.f)) _minInterval = 0.f;
+    for (ToneLayer& l : _layers) {
+        if (!(l.duration > 0.f && l.duration <= kLongest) || !(l.start >= 0.f && l.start <= kLongest)) {
+            Log::Error("SoundEffect: a layer's start and duration must be within 0 to 10 s", this);
+            l.duration = std::clamp(l.duration > 0.f ? l.duration : 0.01f, 0.01f, kLongest);
+            l.start = std::clamp(l.start >= 0.f ? l.start : 0.f, 0.f, kLongest);
+        }
+        if (!(l.frequency > 0.f)) {
+            Log::Error("SoundEffect: a layer's frequency must be above 0 Hz", this);
+            l.frequency = 440.f;
+        }
+    }
+}
+
+}  // namespace qv

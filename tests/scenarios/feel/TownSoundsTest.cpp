@@ -1,0 +1,55 @@
+// The town heard, headless (no device: what would be heard is counted): its music from the moment it
+// opens, a blip for every sheaf picked up, a thud for every one handed to the market and a coin for
+// every sale, ticks while paying at a price tag and the unlock when it is paid, a click for a button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio/AudioService.h"
+#include "engine/audio/MusicTrack.h"
+#include "engine/audio/SoundEffect.h"
+#include "engine/core/Assets.h"
+#include "engine/ui/UIButton.h"
+#include "tests/scenarios/feel/TownTrip.h"
+
+namespace qv {
+namespace {
+
+using test::TownTrip;
+
+int Starts(const char* name) {
+    return AudioService::Get().Starts(Assets::Load<SoundEffect>(std::string("assets/audio/") + name));
+}
+
+TEST(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
+    const std::string dir = TownTrip::FreshDir("qv-town-sounds");
+    {
+        test::Scenario s({.dataDir = dir});
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        EXPECT_EQ(AudioService::Get().CurrentMusic(), Assets::Load<MusicTrack>("assets/audio/TownMusic"));
+        EXPECT_FALSE(AudioService::Get().DeviceOpen()) << "headless runs open no audio device";
+
+        ASSERT_NO_FATAL_FAILURE(TownTrip::GatherAndSell(s));
+        EXPECT_EQ(TownTrip::Money(s), 40);
+        EXPECT_EQ(Starts("PickUp"), 8) << "one per sheaf, a quarter second apart";
+        EXPECT_EQ(Starts("Drop"), 8);
+        EXPECT_EQ(Starts("Coin"), 8);
+        EXPECT_EQ(Starts("Pay"), 0);
+
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kFirstPriceTag));
+        ASSERT_TRUE(s.RunUntil([&] { return s.Find("Second Wheat Field") != nullptr; }, 5.0));
+        EXPECT_EQ(Starts("Unlock"), 1);
+        // Thirty coins counted in at the tag's pace (two seconds), heard as ticks at most every 0.09 s.
+        EXPECT_GE(Starts("Pay"), 10);
+        EXPECT_LE(Starts("Pay"), 23);
+
+        auto* gift = s.Get<UIButton>("Entry Screen/Gift Button");
+        ASSERT_NE(gift, nullptr);
+        gift->Click();
+        EXPECT_EQ(Starts("Click"), 1);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qv
