@@ -37,6 +37,7 @@ class CharacterModel : public Component, public IDoDamage {
   private:
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<CharacterModel>& b);
+    void PlayDeathSound();
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ void SoliderData::Reflect(TypeBuilder<SoliderData>& b) {
     b.Field("attack", &SoliderData::attack);
     b.Field("attack_radius", &SoliderData::attack_radius);
     b.Field("walk_speed", &SoliderData::walk_speed);
+    b.Field("die_sound", &SoliderData::die_sound);
 }
 
 SoliderData::~SoliderData() {

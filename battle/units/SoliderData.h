@@ -8,6 +8,8 @@
 
 namespace qv {
 
+class SoundEffect;
+
 // A battle unit's fixed statistics. Asset menu: "QuorviaEngine/Battle/SoliderData" (file "SoliderData").
 // The class keeps a registry of loaded entries; an entry leaves it when its asset goes.
 class SoliderData : public DefinitionAsset {
@@ -19,6 +21,8 @@ class SoliderData : public DefinitionAsset {
     int32_t attack = 10;
     float attack_radius = 1.f;
     float walk_speed = 1.f;
+    // Heard when a unit of this kind falls.
+    SoundEffect* die_sound = nullptr;
 
     // Empties the registry, then appends every SoliderData below folder of the content root, by path.
     static void Load(const std::string& folder);

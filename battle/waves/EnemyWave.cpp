@@ -1,6 +1,8 @@
 #include "battle/waves/EnemyWave.h"
 
 #include "battle/screens/GameStatusUI.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Preferences.h"
@@ -16,6 +18,7 @@ void EnemyWave::Reflect(TypeBuilder<EnemyWave>& b) {
     b.Field("attack_time", &EnemyWave::attack_time);
     b.Field("enemy", &EnemyWave::enemy);
     b.Field("spawn_count", &EnemyWave::spawn_count);
+    b.Field("wave_sound", &EnemyWave::wave_sound);
 }
 
 void EnemyWave::OnCreate() {
@@ -38,6 +41,7 @@ void EnemyWave::OnUpdate() {
 }
 
 void EnemyWave::Launch() {
+    Audio::PlayEffect(wave_sound);
     for (int32_t i = 0; i < spawn_count; ++i) SpawnOne();
 }
 

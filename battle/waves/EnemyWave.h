@@ -8,6 +8,8 @@
 
 namespace qv {
 
+class SoundEffect;
+
 // Launches a wave every attack_time seconds of scaled time, each one enemy larger than the last, from
 // templates drawn at random; pays 10 reward points whenever spawn_count becomes a multiple of 10.
 class EnemyWave : public Component {
@@ -20,6 +22,8 @@ class EnemyWave : public Component {
     float attack_time = 60.f;
     std::vector<PrefabRef<>> enemy;
     int32_t spawn_count = 1;
+    // Heard as each wave sets out.
+    SoundEffect* wave_sound = nullptr;
 
     // One random enemy under this object, then moved to the scene root and listed on the battle screen.
     void SpawnOne();

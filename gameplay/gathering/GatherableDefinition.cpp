@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "gameplay/economy/EditorRange.h"
@@ -21,6 +22,8 @@ void GatherableDefinition::Reflect(TypeBuilder<GatherableDefinition>& b) {
     b.Field("UseFeedbacks", &GatherableDefinition::_useFeedbacks);
     b.Field("PickableSpawnedFeedback", &GatherableDefinition::_pickableSpawnedFeedback);
     b.Field("TakeHitFeedback", &GatherableDefinition::_takeHitFeedback);
+    b.Field("_hitSound", &GatherableDefinition::_hitSound);
+    b.Field("_breakSound", &GatherableDefinition::_breakSound);
 }
 
 void GatherableDefinition::OnEnable() {

@@ -8,6 +8,7 @@
 namespace qv {
 
 class PickablePool;
+class SoundEffect;
 class TweenFeedback;
 
 // One kind of resource source: its damage steps and rewards, the kind of item it throws out, and how it
@@ -31,6 +32,9 @@ class GatherableDefinition : public DefinitionAsset {
     bool UseFeedbacks() const { return _useFeedbacks; }
     TweenFeedback* PickableSpawnedFeedback() const { return _pickableSpawnedFeedback; }
     TweenFeedback* TakeHitFeedback() const { return _takeHitFeedback; }
+    // Heard on every hit, and when the last threshold is reached and the source goes.
+    SoundEffect* HitSound() const { return _hitSound; }
+    SoundEffect* BreakSound() const { return _breakSound; }
 
     int32_t MaxHitPoint() const { return _hitPoints.GetMaxHitPoint(); }
     // The reward for going from one damage to another: true, with the output pool and the item count,
@@ -42,6 +46,10 @@ class GatherableDefinition : public DefinitionAsset {
     void SetGatheringOutputPickablePool(qv::PickablePool* pool) { _gatheringOutputPickablePool = pool; }
     void SetDurations(float disappearing, float reappear, float idle);
     void SetFeedbacks(bool use, TweenFeedback* spawned, TweenFeedback* takeHit);
+    void SetSounds(SoundEffect* hit, SoundEffect* broken) {
+        _hitSound = hit;
+        _breakSound = broken;
+    }
 
   private:
     friend struct TypeAccess;
@@ -55,6 +63,8 @@ class GatherableDefinition : public DefinitionAsset {
     bool _useFeedbacks = false;
     TweenFeedback* _pickableSpawnedFeedback = nullptr;
     TweenFeedback* _takeHitFeedback = nullptr;
+    SoundEffect* _hitSound = nullptr;
+    SoundEffect* _breakSound = nullptr;
 };
 
 }  // namespace qv

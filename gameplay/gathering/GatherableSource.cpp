@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -71,9 +72,11 @@ void GatherableSource::TakeHit(int32_t amount) {
         GatheredPickableInstantiated.Raise(*this);
     }
     PlayFeedback(rewarded);
+    Audio::PlayEffect(definition->HitSound());
     _currentHitPoint = hit;
     if (hit != max) return;
     _depleted = true;
+    Audio::PlayEffect(definition->BreakSound());
     if (Transform* visual = _visualTransform.get()) {
         TweenHelper::DisappearSlowly(visual, definition->DisappearingDuration(),
                                      [self = Ref<GatherableSource>(this)] {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/units/CharacterModel.h"
+#include "battle/units/SoliderData.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SoundEffect.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -57,6 +61,25 @@ TEST_F(CharacterModelTest, AUnitWithoutModelDataLogsAndStaysIdleWithoutCrashing)
     EXPECT_TRUE(In(unit, StateType::Idle));
     EXPECT_FLOAT_EQ(At(unit).x, 0.f);
     EXPECT_FLOAT_EQ(At(unit).z, 0.f);
+}
+
+TEST_F(CharacterModelTest, AFallIsHeardOnceWhateverHitsTheFallenAfterwards) {
+    auto* cry = Assets::Create<SoundEffect>();
+    cry->SetMinInterval(0.f);
+    cry->SetMaxVoices(16);
+    cry->SetLayers({ToneLayer{.frequency = 440, .duration = 0.2f}});
+    SoliderData* data = Data(20.f);
+    data->die_sound = cry;
+    CharacterModel* unit = Post("Unit", Vec3(0.f), 0, data);
+    unit->GetHit(10, nullptr);
+    EXPECT_EQ(AudioService::Get().Starts(cry), 0);
+    unit->GetHit(10, nullptr);
+    EXPECT_EQ(AudioService::Get().Starts(cry), 1);
+    unit->GetHit(10, nullptr);
+    unit->GoDead();
+    EXPECT_EQ(AudioService::Get().Starts(cry), 1) << "the fallen fall once";
+    Post("Other", Vec3(3.f, 0.f, 0.f), 0, data)->GoDead();
+    EXPECT_EQ(AudioService::Get().Starts(cry), 2);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "battle/waves/EnemyWave.h"
 #include "battle/waves/HorseAnimation.h"
 #include "battle/waves/SoliderSpawner.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Preferences.h"
@@ -224,6 +226,21 @@ TEST_F(WavesTest, AMountFollowsItsRidersSpeedEveryFrame) {
     riderAnimator->SetFloat("speed", 0.f);
     Frames(1);
     EXPECT_EQ(horseAnimator->GetFloat("speed"), 0.f);
+}
+
+TEST_F(WavesTest, EachWaveSetsOutWithItsHornButASoldierCalledUpDoesNot) {
+    RunningScreen();
+    auto* horn = Assets::Create<SoundEffect>();
+    horn->SetMinInterval(0.f);
+    horn->SetLayers({ToneLayer{.frequency = 147, .duration = 0.2f}});
+    EnemyWave* wave = Wave(0.5f, {Grunt()});
+    wave->wave_sound = horn;
+    Frames(2);
+    EXPECT_EQ(AudioService::Get().Starts(horn), 1) << "the first wave at 0.5 s";
+    Frames(4);
+    EXPECT_EQ(AudioService::Get().Starts(horn), 3);
+    wave->SpawnOne();
+    EXPECT_EQ(AudioService::Get().Starts(horn), 3);
 }
 
 }  // namespace

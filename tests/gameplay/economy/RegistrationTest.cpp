@@ -22,7 +22,7 @@ TEST(EconomyRegistration, EveryTypeIsRegisteredWithItsConfiguredFields) {
          {"animatedResourceEntityPool", "_resource", "_visualizationDuration"}},
         {"FloatingTextResourceAnimator",
          TypeCategory::Asset,
-         {"_textPool", "_textFloatingRandomRange", "_floatingDuration"}},
+         {"_textPool", "_textFloatingRandomRange", "_floatingDuration", "_mergeWindow"}},
         {"ResourceTargetImage",
          TypeCategory::Component,
          {"floatingImageResourceAnimator", "_resourceImageScalable"}},

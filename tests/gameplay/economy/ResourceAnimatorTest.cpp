@@ -266,5 +266,39 @@ TEST_F(FloatingTextTest, SeveralNumbersFloatAtOnceEachFromItsOwnText) {
     EXPECT_EQ(textPool->IdleCount(), 2u);
 }
 
+// With a merge window, a quick run of gains at one place is one number that adds them up and rises once
+// the run is over; a gain after the window, or at another place, is a number of its own.
+TEST_F(FloatingTextTest, GainsInQuickSuccessionAtOnePlaceShowAsOneGrowingNumber) {
+    textAnimator->SetMergeWindow(0.3f);
+    Transform* other = GameObject::Create("Bank")->transform();
+    for (int sale = 0; sale < 8; ++sale) {  // a sale every 0.15 s, as at the market stall
+        textAnimator->Play(start, camera, 5);
+        Run(2);
+    }
+    WorldText* number = LastText();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->Text(), "40");
+    EXPECT_EQ(textPool->IdleCount(), 0u) << "one text in use, not eight";
+    textAnimator->Play(other, camera, 7);  // elsewhere: its own number
+    Run(1);
+    EXPECT_EQ(number->Text(), "40");
+    EXPECT_LT(number->transform()->Position().y, 2.f) << "it began its rise again at the last gain";
+    Run(14);
+    EXPECT_FALSE(number->gameObject()->ActiveSelf()) << "risen a full FloatingDuration after the last gain";
+    Run(2);                                // the other number has risen too
+    textAnimator->Play(start, camera, 5);  // long after the window: a new number
+    EXPECT_EQ(LastText()->Text(), "5");
+}
+
+TEST_F(FloatingTextTest, WithoutAMergeWindowEveryGainIsANumberOfItsOwn) {
+    ASSERT_EQ(textAnimator->MergeWindow(), 0.f);
+    textAnimator->Play(start, camera, 5);
+    Run(1);
+    textAnimator->Play(start, camera, 5);
+    EXPECT_EQ(textPool->IdleCount(), 0u);
+    Run(16);
+    EXPECT_EQ(textPool->IdleCount(), 2u) << "two texts served";
+}
+
 }  // namespace
 }  // namespace qv::test

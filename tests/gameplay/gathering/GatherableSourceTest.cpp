@@ -2,6 +2,9 @@
 // feedback per effective hit, and the depletion cycle (shrink, hidden in real time, regrow).
 #include <glm/geometric.hpp>
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SoundEffect.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/gameplay/gathering/GatheringFixture.h"
@@ -162,6 +165,30 @@ TEST_F(GatherableSourceTest, BadContentIsLoggedAgainstTheAssetAndHitsDoNothingHa
     EXPECT_EQ(quiet->InstantiatedPickables().size(), 1u);
     EXPECT_TRUE(quiet->Depleted());
     Run(0.1f);
+}
+
+TEST_F(GatherableSourceTest, EveryHitThatLandsIsHeardAndTheLastOneBreaksTheSource) {
+    auto sound = [] {
+        auto* s = Assets::Create<SoundEffect>();
+        s->SetMinInterval(0.f);
+        s->SetMaxVoices(16);
+        s->SetLayers({ToneLayer{.frequency = 300, .duration = 0.1f}});
+        return s;
+    };
+    SoundEffect* chop = sound();
+    SoundEffect* fall = sound();
+    GatherableDefinition& kind = Kind("tree", {{3, 1}, {3, 2}});
+    kind.SetSounds(chop, fall);
+    GatherableSource* source = Source(kind);
+    const struct {
+        int damage;
+        int chops, falls;
+    } steps[] = {{2, 1, 0}, {2, 2, 0}, {5, 3, 1}, {5, 3, 1}};  // the last: depleted, nothing lands
+    for (const auto& s : steps) {
+        source->TakeHit(s.damage);
+        EXPECT_EQ(AudioService::Get().Starts(chop), s.chops) << "after " << s.damage;
+        EXPECT_EQ(AudioService::Get().Starts(fall), s.falls) << "after " << s.damage;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/audio/MusicTrack.h"
 #include "engine/audio/SoundEffect.h"
 #include "engine/core/Assets.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/UIButton.h"
 #include "tests/scenarios/feel/TownTrip.h"
 
@@ -47,6 +48,25 @@ TEST(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
         ASSERT_NE(gift, nullptr);
         gift->Click();
         EXPECT_EQ(Starts("Click"), 1);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TownSounds, TheMusicFollowsTheScenesTheBattlesTrackPlayingOnFromItsStartScreen) {
+    const std::string dir = TownTrip::FreshDir("qv-scene-music");
+    {
+        test::Scenario s({.dataDir = dir});
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        auto* town = Assets::Load<MusicTrack>("assets/audio/TownMusic");
+        auto* battle = Assets::Load<MusicTrack>("assets/audio/BattleMusic");
+        SceneManager& scenes = s.GetEngine().Scenes();
+        for (const auto& [scene, track] : {std::pair<const char*, MusicTrack*>{"BattleStart", battle},
+                                           {"Game", battle},
+                                           {"Level1", town}}) {
+            scenes.LoadScene(scene);
+            s.RunFor(1.0);
+            EXPECT_EQ(AudioService::Get().CurrentMusic(), track) << scene;
+        }
     }
     std::filesystem::remove_all(dir);
 }
