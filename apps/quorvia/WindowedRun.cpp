@@ -9,6 +9,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/FrameLimiter.h"
 #include "engine/render/GameView.h"
 
@@ -31,7 +32,9 @@ int RunScreenshot(GameSession& session, render::GameView& view, const AppOptions
         if (!session.KeepRunning()) return 0;
         if (!view.PumpEvents(engine)) return 0;
         limiter.Wait();
+        const double start = Time::SteadySeconds();
         engine.Frame(o.fixedDt);
+        view.RecordSimulation(Time::SteadySeconds() - start);
         view.Render(engine);
         if (i + 1 < frames) view.Present();
     }
@@ -66,7 +69,10 @@ int RunInteractive(GameSession& session, render::GameView& view) {
             continue;
         }
         limiter.SetRate(PaceFor(view.GetWindow()));
-        engine.Frame(limiter.Wait());
+        const float delta = limiter.Wait();
+        const double start = Time::SteadySeconds();
+        engine.Frame(delta);
+        view.RecordSimulation(Time::SteadySeconds() - start);
         view.Render(engine);
         view.Present();
     }

@@ -11,6 +11,8 @@
 #include "engine/core/DebugDrawList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/render/DebugRenderer.h"
 #include "engine/render/ImGuiLayer.h"
@@ -127,6 +129,9 @@ void GameView::UpdatePause(Engine& engine) {
 }
 
 void GameView::Render(Engine& engine) {
+    _drawStart = Time::SteadySeconds();
+    // Read from the frame's input, so that a replayed script can turn it on too.
+    if (Input::GetKeyDown(Key::F2)) _showStats = !_showStats;
     _collector->Collect(engine, *_frame);
     _scene->Draw(*_frame, _window.PixelWidth(), _window.PixelHeight());
     if (const DebugDrawList* shapes = engine.FindService<DebugDrawList>(); shapes && DebugDraw::Enabled())
@@ -139,6 +144,7 @@ void GameView::Render(Engine& engine) {
     target.pixelsPerPoint = ImGui::GetIO().DisplayFramebufferScale.x;
     target.time = engine.GetClock().unscaledTime;
     _ui->Draw(target);
+    if (_showStats) DrawStats();
     _imgui->EndFrame();
     UpdateTextInput();
 }
@@ -173,7 +179,27 @@ Image GameView::Capture() const {
 }
 
 void GameView::Present() {
+    // A driver may draw after the call returns: with the readout on, wait for the picture, so that the
+    // drawing time is the time to draw it.
+    if (_showStats) glFinish();
     _window.Swap();
+    const double now = Time::SteadySeconds();
+    if (_lastPresent >= 0 && _drawStart >= 0)
+        _stats.AddFrame(now - _lastPresent, _simulationSeconds, now - _drawStart);
+    _lastPresent = now;
+    _drawStart = -1;
+}
+
+// Top centre, over everything, on a dark band so that it reads over any scene.
+void GameView::DrawStats() {
+    const std::string text = _stats.Text().empty() ? std::string("measuring...") : _stats.Text();
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const ImVec2 size = _imgui->Font()->CalcTextSizeA(_imgui->Font()->FontSize, 1e6f, 0.f, text.c_str());
+    const float width = ImGui::GetIO().DisplaySize.x;
+    const ImVec2 at((width - size.x) * 0.5f, 6.f);
+    list->AddRectFilled(ImVec2(at.x - 10.f, at.y - 4.f), ImVec2(at.x + size.x + 10.f, at.y + size.y + 4.f),
+                        IM_COL32(0, 0, 0, 170), 6.f);
+    list->AddText(_imgui->Font(), _imgui->Font()->FontSize, at, IM_COL32(255, 255, 255, 255), text.c_str());
 }
 
 }  // namespace qv::render

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/FrameStats.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/Window.h"
@@ -43,15 +44,23 @@ class GameView {
     // The page or window is out of sight (the web's hidden tab): paused like a minimised window. The
     // browser says so between frames and may never run another one, so the pause happens at once.
     void SetHidden(Engine& engine, bool hidden);
-    // Draws the engine's scenes and UI into the back buffer.
+    // Draws the engine's scenes and UI into the back buffer; F2 in the frame's input turns the
+    // frame-time readout on and off.
     void Render(Engine& engine);
     Image Capture() const;
     void Present();
+    // The frame-time readout: the caller reports how long the engine's frame took; drawing and whole
+    // frames are measured here.
+    void RecordSimulation(double seconds) { _simulationSeconds = seconds; }
+    const FrameStats& Stats() const { return _stats; }
+    bool ShowsStats() const { return _showStats; }
+    void SetShowStats(bool show) { _showStats = show; }
 
   private:
     void OnWindowEvent(Engine& engine, int event);
     void UpdatePause(Engine& engine);
     void UpdateTextInput();
+    void DrawStats();
 
     Window _window;
     SdlInput _input;
@@ -67,6 +76,11 @@ class GameView {
     bool _focused = true;
     bool _paused = false;
     bool _closed = false;
+    FrameStats _stats;
+    bool _showStats = false;
+    double _simulationSeconds = 0;
+    double _drawStart = -1;
+    double _lastPresent = -1;
 };
 
 }  // namespace qv::render
