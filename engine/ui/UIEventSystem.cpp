@@ -248,6 +248,7 @@ void UIEventSystem::HandlePointer() {
 
 void UIEventSystem::HandleKeyboard() {
     const InputState& input = Engine::Instance().Service<InputState>();
+    _keyboardTaken = Focused() != nullptr;
     for (const InputState::EditStep& step : input.EditSteps()) {
         UIInputField* field = Focused();
         if (!field) return;

@@ -48,6 +48,9 @@ class UIEventSystem final : public EngineService {
     UIElement* RaycastWorld(Vec2 screen) const;
     UISelectable* Pressed() const;
     UIInputField* Focused() const;
+    // Whether a text field had the keyboard in this frame: its keys (Escape ending the edit too) were
+    // the field's, not the game's.
+    bool KeyboardTaken() const { return _keyboardTaken; }
     // Moves the focus (null: none); the field losing it raises EndEdit.
     void SetFocus(UIInputField* field);
 
@@ -75,6 +78,7 @@ class UIEventSystem final : public EngineService {
     std::vector<WorldText*> _worldTexts;
     Ref<UISelectable> _pressed;
     Ref<UIInputField> _focused;
+    bool _keyboardTaken = false;
 };
 
 }  // namespace qv
