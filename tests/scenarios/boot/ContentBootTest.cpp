@@ -78,7 +78,8 @@ TEST_F(ContentBoot, FirstRunOpensLevelOneAndQuittingSavesIt) {
         game.Quit();
     }
     const SaveData saved = ReadSave(dir.string());
-    ASSERT_EQ(saved.Saves.Size(), 11u);  // money, gems, level, tools and the town's seven unlock records
+    ASSERT_EQ(saved.Saves.Size(),
+              12u);  // money, gems, level, tools, the town's seven unlock records, guidance
     EXPECT_EQ(saved.Saves.Entries()[0].first, kMoneyGuid);
     EXPECT_EQ(*saved.Saves.Find(kMoneyGuid)->AsInt(), 0);
     EXPECT_EQ(*saved.Saves.Find(kLevelGuid)->AsInt(), 1);

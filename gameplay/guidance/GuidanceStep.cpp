@@ -1,0 +1,19 @@
+#include "gameplay/guidance/GuidanceStep.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace qv {
+
+QV_REGISTER_STRUCT(GuidanceStep)
+QV_REGISTER_ENUM(GuidanceTrigger, {"PickUp", GuidanceTrigger::PickUp}, {"Sale", GuidanceTrigger::Sale},
+                 {"Payment", GuidanceTrigger::Payment})
+
+void GuidanceStep::Reflect(TypeBuilder<GuidanceStep>& b) {
+    b.Field("target", &GuidanceStep::target);
+    b.Field("offset", &GuidanceStep::offset);
+    b.Field("hint", &GuidanceStep::hint);
+    b.Field("doneWhen", &GuidanceStep::doneWhen);
+}
+
+}  // namespace qv

@@ -1,0 +1,82 @@
+// A new player's guidance in the real town, from boot on a fresh save: the marker is over the field, then
+// (the first sheaf picked up) over the market stall; the first sale ends that step for good: after a
+// restart the guidance goes on at the price tag, and once the player has paid there nothing is shown,
+// at this start or the next.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gameplay/guidance/Guidance.h"
+#include "tests/scenarios/feel/TownTrip.h"
+
+namespace qv {
+namespace {
+
+using test::TownTrip;
+
+Guidance* GuidanceOf(test::Scenario& s) {
+    return s.Get<Guidance>("Guidance");
+}
+
+bool MarkerShows(test::Scenario& s) {
+    return s.Find("Guidance/Marker") != nullptr;
+}
+
+// The marker stands over this point of the town (x, z).
+void ExpectMarkerOver(test::Scenario& s, Vec2 at) {
+    ASSERT_TRUE(MarkerShows(s));
+    const Vec3 p = s.Find("Guidance/Marker")->transform()->Position();
+    EXPECT_NEAR(p.x, at.x, 0.01f);
+    EXPECT_NEAR(p.z, at.y, 0.01f);
+}
+
+TEST(GuidanceScenario, TheFirstSaleEndsTheMarketStepForGoodAndAfterPayingNothingShowsAtAnyStart) {
+    const std::string dir = TownTrip::FreshDir("qv-guidance");
+    {
+        test::Scenario s({.dataDir = dir});
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        ASSERT_NE(GuidanceOf(s), nullptr);
+        EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kFieldZone));
+        EXPECT_NE(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
+
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kFieldZone));
+        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Carried(s) > 0; }, 5.0));
+        EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 1);
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kMarketZone));
+        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Carried(s) == 8; }, 20.0));
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kSquare));
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kMarketZone));
+        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Money(s) > 0; }, 5.0)) << "the first sale";
+        EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 2) << "the market step is over";
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kFirstPriceTag));
+        s.RunFor(3.0);
+        s.Quit();
+    }
+    {
+        test::Scenario s({.dataDir = dir});  // the next start
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 2) << "the field and the market stay done";
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kFirstPriceTag));
+        ASSERT_EQ(TownTrip::Money(s), 40);
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kFirstPriceTag));
+        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Money(s) < 40; }, 5.0)) << "paying";
+        EXPECT_TRUE(GuidanceOf(s)->Done());
+        EXPECT_FALSE(MarkerShows(s));
+        EXPECT_EQ(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
+        s.RunFor(3.0);
+        s.Quit();
+    }
+    {
+        test::Scenario s({.dataDir = dir});
+        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        EXPECT_TRUE(GuidanceOf(s)->Done());
+        EXPECT_FALSE(MarkerShows(s));
+        EXPECT_EQ(s.Find("Guidance/Pointer"), nullptr);
+        EXPECT_EQ(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qv
