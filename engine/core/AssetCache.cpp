@@ -198,6 +198,42 @@ std::shared_ptr<const ObjectTemplate> AssetCache::ReadPrefab(const std::string& 
     return builder.Finish();
 }
 
+void AssetCache::ReloadAsset(const std::string& key) {
+    DefinitionAsset* asset = Find(key);
+    if (!asset) return;
+    const std::string file = AssetFile(key);
+    Json j;
+    const TypeInfo& type = ContentFile::ReadAsset(file, j);
+    if (type.name != asset->TypeName())
+        throw ContentError(file, "", "type",
+                           "the type changed from " + asset->TypeName() + " to " + type.name +
+                               ": that takes a new start of the game");
+    const DecodeContext ctx{file, "asset '" + asset->Name() + "' (" + type.name + ")", nullptr, this, nullptr};
+    // Everything decoded before anything is written: a bad field leaves the asset untouched.
+    const std::vector<FieldWrite> fields = DecodeFields(type, j, ctx, {"type"}, "");
+    const WriteContext out{{}, {}, *this, ctx.file, ctx.object};
+    WriteFields(type, type.fromObject(asset), fields, out);
+    asset->OnValidate();
+}
+
+void AssetCache::ReloadPrefab(const std::string& key) {
+    auto it = _prefabs.find(key);
+    if (it == _prefabs.end()) return;
+    std::shared_ptr<const ObjectTemplate> tree = ReadPrefab(key);
+    {
+        std::lock_guard lock(_templateMutex);
+        _templates[key] = tree;
+    }
+    it->second->SetTemplate(std::move(tree));
+}
+
+std::vector<DefinitionAsset*> AssetCache::Loaded() const {
+    std::vector<DefinitionAsset*> out;
+    out.reserve(_assets.size());
+    for (const auto& [key, asset] : _assets) out.push_back(asset.get());
+    return out;
+}
+
 void AssetCache::Clear() {
     _prefabs.clear();
     {

@@ -30,6 +30,16 @@ class AssetCache final : public EngineService {
     std::vector<DefinitionAsset*> LoadAll(std::string_view folder, const std::type_info& type,
                                           bool (*accepts)(DefinitionAsset*));
     Prefab* LoadPrefab(std::string_view path);
+    // Reads a loaded asset's file again and writes its fields into the same asset, so every reference
+    // to it sees the new values; fields left out of the file keep theirs. Then OnValidate. A bad file
+    // throws ContentError and leaves the asset as it was.
+    void ReloadAsset(const std::string& key);
+    // Decodes a loaded prefab's file again: instances made from now on, and scenes decoded from now on,
+    // follow it (prefabs holding an instance of it keep the old one). Throws ContentError on a bad file.
+    void ReloadPrefab(const std::string& key);
+    bool HasPrefab(const std::string& key) const { return _prefabs.count(key) != 0; }
+    // Every loaded asset, by key.
+    std::vector<DefinitionAsset*> Loaded() const;
     // A prefab file, decoded and checked once; thread-safe.
     std::shared_ptr<const ObjectTemplate> PrefabTemplate(const std::string& key);
     // Whether this thread is checking that prefab file right now (a prefab naming itself).

@@ -20,6 +20,8 @@ class Prefab {
     ~Prefab();
 
     const std::string& Path() const;
+    // The decoded file it builds from (a reload of the file replaces it).
+    void SetTemplate(std::shared_ptr<const ObjectTemplate> tree) { _tree = std::move(tree); }
     // Whether the template's root has a component of the given registered type (or a subclass of it).
     bool RootHas(const std::type_info& componentType) const;
 

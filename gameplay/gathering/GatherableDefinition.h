@@ -15,6 +15,8 @@ class TweenFeedback;
 // shrinks away when exhausted and grows back. Asset menu: "QuorviaEngine/Gathering/GatherableDefinition".
 class GatherableDefinition : public DefinitionAsset {
   public:
+    // A tool changed the thresholds or durations: the running totals and ranges are worked out again.
+    void OnValidate() override { OnEnable(); }
     // Builds the running totals of the thresholds, repairs durations outside the editor's ranges and
     // logs what a source of this kind could not work without.
     void OnEnable() override;

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/tuning/FieldPath.h"
+
+namespace qv {
+
+struct FieldInfo;
+struct FieldType;
+struct TypeInfo;
+
+// A configured field of a live object (or a part of one: an element of a vector, a member of a struct),
+// found through the reflection registry.
+struct FieldAccess {
+    const FieldType* type = nullptr;
+    void* address = nullptr;
+    const FieldInfo* field = nullptr;  // the top-level field the path starts with
+
+    explicit operator bool() const { return address != nullptr; }
+
+    // object points to a `type`. Empty when the path names no field of it.
+    static FieldAccess Resolve(const TypeInfo& type, void* object, const FieldPath& path);
+};
+
+}  // namespace qv
