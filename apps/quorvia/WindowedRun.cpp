@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/FrameLimiter.h"
 #include "engine/render/GameView.h"
+#include "engine/tuning/ContentWatcher.h"
 
 namespace qv::app {
 namespace {
@@ -104,6 +105,8 @@ int RunWindowed(GameSession& session, const AppOptions& options) {
     if (!options.screenshot.empty()) return RunScreenshot(session, view, options);
     // Only a player hears the game: headless runs, screenshots and tests open no audio device.
     AudioService::Get().OpenDevice();
+    // A designer editing content files sees them at once.
+    ContentWatcher::Get().Enable();
     return RunInteractive(session, view);
 }
 

@@ -20,10 +20,39 @@
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TuningOverlay.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace qv::render {
+namespace {
+
+// While the overlay is open, what it is using (its window under the pointer, a field being typed in) is
+// its own. The debug keys always reach the game.
+bool TakenByOverlay(const SDL_Event& e, const TuningOverlay& overlay) {
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            return overlay.Covers(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return overlay.Covers(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        case SDL_MOUSEWHEEL:
+            return io.WantCaptureMouse;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            return io.WantCaptureKeyboard && k != SDLK_F1 && k != SDLK_F2 && k != SDLK_F3;
+        }
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+            return io.WantCaptureKeyboard;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 GameView::GameView() = default;
 
@@ -55,6 +84,7 @@ bool GameView::Open(const WindowSettings& settings, std::string* error) {
     _collector = std::make_unique<SceneCollector>(*_textures);
     _ui = std::make_unique<UiRenderer>(*_textures);
     _frame = std::make_unique<RenderFrame>();
+    _tuning = std::make_unique<TuningOverlay>();
     Screen::SetSize(_window.PixelWidth(), _window.PixelHeight());
     return true;
 }
@@ -68,6 +98,7 @@ bool GameView::PumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
+        if (_tuning && _tuning->Open() && TakenByOverlay(e, *_tuning)) continue;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
             DebugDraw::SetEnabled(!DebugDraw::Enabled());
         if (_input.Handle(e, _window, input.Realtime())) continue;
@@ -144,6 +175,7 @@ void GameView::Render(Engine& engine) {
     target.pixelsPerPoint = ImGui::GetIO().DisplayFramebufferScale.x;
     target.time = engine.GetClock().unscaledTime;
     _ui->Draw(target);
+    _tuning->Draw(engine);
     if (_showStats) DrawStats();
     _imgui->EndFrame();
     UpdateTextInput();

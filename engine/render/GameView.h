@@ -19,6 +19,7 @@ class ImGuiLayer;
 class TextureCache;
 class SceneCollector;
 class UiRenderer;
+class TuningOverlay;
 struct RenderFrame;
 
 // The player's view of a running engine: the window, its events, the 3D pass and the UI drawn over it.
@@ -45,7 +46,8 @@ class GameView {
     // browser says so between frames and may never run another one, so the pause happens at once.
     void SetHidden(Engine& engine, bool hidden);
     // Draws the engine's scenes and UI into the back buffer; F2 in the frame's input turns the
-    // frame-time readout on and off.
+    // frame-time readout on and off, F1 the tuning overlay (while it is open, the pointer and keys it
+    // takes do not reach the game).
     void Render(Engine& engine);
     Image Capture() const;
     void Present();
@@ -71,6 +73,7 @@ class GameView {
     std::unique_ptr<SceneCollector> _collector;
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<RenderFrame> _frame;
+    std::unique_ptr<TuningOverlay> _tuning;
     bool _minimised = false;
     bool _hidden = false;
     bool _focused = true;

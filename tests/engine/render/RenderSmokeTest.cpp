@@ -25,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/GameView.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIInputField.h"
@@ -288,6 +289,43 @@ TEST_F(RenderSmokeTest, MouseKeysAndTextReachTheEngineInBottomLeftPixels) {
     engine.Frame(1.f / 60.f);
     EXPECT_TRUE(Input::GetPointerUp());
     EXPECT_EQ(Input::PointerPosition(), Vec2(300, 720 - 400));
+}
+
+// F1 opens the tuning overlay over the left of the screen; while it is open, a press on it is its own and
+// never clicks the game's button under it; closed again, the button clicks as before.
+TEST_F(RenderSmokeTest, F1OpensTheTuningOverlayWhichKeepsThePointerItIsUsing) {
+    auto* start = GameObject::Find("HUD/Start Button")->GetComponent<UIButton>();
+    ASSERT_NE(start, nullptr);
+    int clicks = 0;
+    start->OnClick.Subscribe([&clicks] { ++clicks; });
+    const UIRect r = start->ScreenRect();
+    const int x = static_cast<int>(r.Center().x), y = 720 - static_cast<int>(r.Center().y);
+    auto click = [&] {
+        PushMouse(SDL_MOUSEMOTION, x, y);
+        Frame();
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        Frame();
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        Frame();
+    };
+    auto f1 = [&] {
+        PushKey(SDLK_F1, true);
+        Frame();
+        PushKey(SDLK_F1, false);
+        Frame();
+    };
+    click();
+    ASSERT_EQ(clicks, 1);
+    const Image closed = Frame();
+    f1();
+    const Image open = Frame();
+    EXPECT_GT(DifferingPixels(closed, open, {240, 360}, 200, 300), 20000) << "its window covers the left";
+    EXPECT_EQ(DifferingPixels(closed, open, {1000, 360}, 100, 100), 0) << "and leaves the rest";
+    click();
+    EXPECT_EQ(clicks, 1) << "the press was the overlay's";
+    f1();
+    click();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(RenderSmokeTest, TypingIntoAFocusedFieldShowsTheTextAndTurnsTextEntryOn) {
