@@ -25,5 +25,6 @@ echo "== Fuzz targets (clang, libFuzzer), a short run each"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQV_BUILD_FUZZ=ON \
   -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$JOBS" --target fuzz_save_reader fuzz_input_script fuzz_json_record fuzz_reply_envelope \
-  fuzz_picture_decoder fuzz_scene_reader fuzz_taptap_accounts fuzz_taptap_settings fuzz_publisher_request
+  fuzz_picture_decoder fuzz_scene_reader fuzz_taptap_accounts fuzz_taptap_settings fuzz_publisher_request \
+  fuzz_content_document
 ctest --test-dir build/fuzz -j "$JOBS" --output-on-failure

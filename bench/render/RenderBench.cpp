@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/render/GameView.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneCollector.h"
@@ -145,5 +146,40 @@ BENCHMARK(BM_TownDrawNoUi)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+
+// The game's own view of the town, as the windowed game runs it (the simulation, the whole view with the
+// tuning overlay closed and the frame-time readout off, the finished picture): what a player's frame costs.
+void BM_TownGameViewFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    qv::Log::SetConsoleLevel(qv::LogLevel::Error);
+    qv::Engine engine;
+    qv::Content::SetRoot(QV_CONTENT_ROOT);
+    qv::Content::Setup();
+    qv::Random::InitState(3);
+    qv::render::GameView view;
+    qv::render::WindowSettings settings;
+    settings.visible = false;
+    if (!view.Open(settings, nullptr)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    engine.Scenes().LoadScene(1);
+    auto frame = [&] {
+        view.PumpEvents(engine);
+        engine.Frame(kFrame);
+        view.Render(engine);
+        glFinish();
+        view.Present();
+    };
+    for (int i = 0; i < 5 * 60; ++i) frame();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpuStart = CpuSeconds();
+        frame();
+        cpu += CpuSeconds() - cpuStart;
+    }
+    state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TownGameViewFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
