@@ -89,7 +89,10 @@ void Canvas::PlaceOverScreen() {
 }
 
 namespace {
+// Hidden parts are neither drawn nor hit: they are laid out when they show (the next layout pass,
+// before input and before drawing).
 void LayOut(Transform& t) {
+    if (!t.gameObject()->ActiveSelf()) return;
     if (auto* rect = t.gameObject()->GetComponent<RectTransform>()) rect->UpdateLayout();
     for (Transform* child : t.Children()) LayOut(*child);
 }
