@@ -15,6 +15,7 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -67,7 +68,7 @@ struct TownView {
         qv::Screen::SetSize(window.PixelWidth(), window.PixelHeight());
         engine.Scenes().LoadScene(1);
         for (int i = 0; i < 5 * 60; ++i) engine.Frame(kFrame);  // wheat piles up, the entry screen settles
-        ok = true;
+        ok = qv::GameObject::Find("Player") != nullptr;
     }
 
     void Draw(bool shadows, bool drawUi) {
@@ -91,7 +92,7 @@ struct TownView {
 void Run(benchmark::State& state, bool shadows, bool drawUi) {
     TownView town;
     if (!town.ok) {
-        state.SkipWithError("no GL context");
+        state.SkipWithError("no GL context, or the town did not load");
         return;
     }
     town.scene->SetSettings({.fastPaths = state.range(0) != 0});
@@ -172,6 +173,10 @@ void BM_TownGameViewFrame(benchmark::State& state) {
         view.Present();
     };
     for (int i = 0; i < 5 * 60; ++i) frame();
+    if (!qv::GameObject::Find("Player")) {
+        state.SkipWithError("the town did not load");
+        return;
+    }
     double cpu = 0;
     for (auto _ : state) {
         const double cpuStart = CpuSeconds();
