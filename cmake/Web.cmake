@@ -44,6 +44,10 @@ target_include_directories(PkgConfig::IMGUI SYSTEM INTERFACE "${QV_WEB_PREFIX}/i
 target_link_libraries(PkgConfig::IMGUI INTERFACE "${QV_WEB_PREFIX}/lib/libimgui.a")
 target_compile_definitions(PkgConfig::IMGUI INTERFACE IMGUI_IMPL_OPENGL_ES3)
 
+add_library(PkgConfig::SDLMIXER INTERFACE IMPORTED GLOBAL)
+target_include_directories(PkgConfig::SDLMIXER SYSTEM INTERFACE "${QV_WEB_PREFIX}/include/SDL2")
+target_link_libraries(PkgConfig::SDLMIXER INTERFACE "${QV_WEB_PREFIX}/lib/libSDL2_mixer.a")
+
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 target_include_directories(CURL::libcurl SYSTEM INTERFACE "${QV_WEB_PREFIX}/include")
 target_link_libraries(CURL::libcurl INTERFACE "${QV_WEB_PREFIX}/lib/libcurl.a")

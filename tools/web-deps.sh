@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build (SDL2, Bullet, Dear ImGui with its SDL2 and OpenGL3 backends,
-# OpenSSL's libcrypto, Recast/Detour when its source can be had) with Emscripten, from Debian's source
+# SDL2_mixer, OpenSSL's libcrypto, Recast/Detour when its source can be had) with Emscripten, from Debian's source
 # packages, into build/web-deps/prefix. Each library is built once: a stamp file marks it done, so a
 # second run only checks. Emscripten's own ports download from the internet and are never used.
 #
@@ -84,6 +84,19 @@ build_sdl2() {
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
   cmake --build "$DEPS/build/sdl2" -j "$JOBS"
   cmake --install "$DEPS/build/sdl2"
+}
+
+# SDL2_mixer's channels only: the game synthesises its sounds, so no decoder is built.
+build_sdl2_mixer() {
+  local tree; tree=$(fetch_source libsdl2-mixer)
+  emcmake cmake -S "$tree" -B "$DEPS/build/sdl2_mixer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+    -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=OFF
+  cmake --build "$DEPS/build/sdl2_mixer" -j "$JOBS"
+  cmake --install "$DEPS/build/sdl2_mixer"
 }
 
 build_bullet() {
@@ -172,11 +185,12 @@ step() {
 install_tools
 setup_sources
 # The sources first (one apt at a time), then the libraries side by side: their configure steps are long
-# chains of one-at-a-time checks. ImGui needs SDL2's headers.
-declare -A SOURCE=([sdl2]=libsdl2 [bullet]=bullet [imgui]=imgui [openssl]=openssl [curl]=curl)
+# chains of one-at-a-time checks. ImGui and SDL2_mixer need SDL2.
+declare -A SOURCE=([sdl2]=libsdl2 [sdl2_mixer]=libsdl2-mixer [bullet]=bullet [imgui]=imgui [openssl]=openssl [curl]=curl)
 for lib in "${!SOURCE[@]}"; do [ -f "$PREFIX/.$lib.done" ] || fetch_source "${SOURCE[$lib]}" >/dev/null; done
 pids=()
 for lib in sdl2 bullet openssl curl; do step "$lib" & pids+=($!); done
 for pid in "${pids[@]}"; do wait "$pid"; done
 step imgui
+step sdl2_mixer
 step recast

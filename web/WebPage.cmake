@@ -6,8 +6,8 @@ set_target_properties(quorvia PROPERTIES OUTPUT_NAME index SUFFIX ".js" RUNTIME_
 # Every module registers its types from static initialisers: the page links each of them whole, before
 # the libraries they need.
 set(QV_WHOLE -Wl,--whole-archive)
-foreach(module qv_core qv_input qv_ui qv_tween qv_physics qv_anim qv_nav qv_net qv_render qv_gameplay qv_battle qv_game
-               qv_publisher qv_publisher_common)
+foreach(module qv_core qv_input qv_ui qv_tween qv_physics qv_anim qv_nav qv_net qv_audio qv_tuning qv_render qv_gameplay
+               qv_battle qv_game qv_publisher qv_publisher_common)
   if(TARGET ${module})
     list(APPEND QV_WHOLE $<TARGET_FILE:${module}>)
     add_dependencies(quorvia ${module})
@@ -22,6 +22,9 @@ set(QV_PAGE_OPTIONS
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS
+    # Runtime functions that SDL's browser audio calls, which Emscripten's own SDL port would have pulled
+    # in (a file: their names start with a dollar sign, which the build's escaping would double).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/runtime-functions.json"
     "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js"
     "--preload-file=${PROJECT_SOURCE_DIR}/content@/content"
     --exclude-file=*.md)

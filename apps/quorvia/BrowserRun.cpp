@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/quorvia/GameSession.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -129,6 +130,8 @@ int RunInBrowser(const AppOptions& options) {
         return 1;
     }
     if (!options.contentDir.empty()) g.view.SetContentRoot(options.contentDir);
+    // Heard once the page has had a touch (web/pre.js resumes the browser's audio then).
+    AudioService::Get().OpenDevice();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_beforeunload_callback(nullptr, &OnLeave);
     qv_page_started();

@@ -16,6 +16,12 @@ namespace qv {
 namespace {
 constexpr int kCrossFadeMs = 1200;
 constexpr int kStealFadeMs = 15;  // a replaced voice fades this fast instead of clicking off
+#ifdef __EMSCRIPTEN__
+// The page has no threads: a track is rendered when the frame collects it, behind the scene's loading.
+constexpr std::launch kMusicLaunch = std::launch::deferred;
+#else
+constexpr std::launch kMusicLaunch = std::launch::async;
+#endif
 }  // namespace
 
 struct AudioService::Synthesised {
@@ -94,15 +100,14 @@ void AudioService::PlayMusic(const MusicTrack* track) {
 void AudioService::StartMusic(const MusicTrack& track) {
     if (!_device) return;
     if (_musicJob.valid()) _abandonedJobs.push_back(std::move(_musicJob));
-    _musicJob =
-        std::async(std::launch::async, [score = SoundSynth::ScoreOf(track), rate = _device->SampleRate()] {
-            return SoundSynth::RenderMusic(score, rate);
-        });
+    _musicJob = std::async(kMusicLaunch, [score = SoundSynth::ScoreOf(track), rate = _device->SampleRate()] {
+        return SoundSynth::RenderMusic(score, rate);
+    });
 }
 
 void AudioService::FinishMusicJobs() {
     const auto ready = [](const std::future<std::vector<float>>& f) {
-        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        return f.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
     };
     std::erase_if(_abandonedJobs, ready);
     if (!_musicJob.valid() || !ready(_musicJob)) return;

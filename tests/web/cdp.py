@@ -96,7 +96,9 @@ class Browser:
             self.console.append(" ".join(str(a.get("value", a.get("description", "")))
                                          for a in message["params"]["args"]))
         elif method == "Runtime.exceptionThrown":
-            self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
+            details = message["params"]["exceptionDetails"]
+            thrown = details.get("exception", {}).get("description", details.get("text", ""))
+            self.console.append("exception: " + thrown[:1000])
         self.events.append(method)
 
     def call(self, method, **params):
