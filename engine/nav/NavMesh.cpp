@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/nav/NavigationWorld.h"
 #include "engine/nav/detail/NavScene.h"
 
 namespace qv {
@@ -17,14 +15,6 @@ constexpr float kStartReach = 2.f;
 // Rounding of Detour's nearest point.
 constexpr float kSampleSlack = 1e-4f;
 
-detail::NavScene* Ready(const Scene* scene) {
-    if (!Engine::HasInstance()) return nullptr;
-    if (!scene) scene = Engine::Instance().Scenes().GetActiveScene();
-    NavigationWorld* world = NavigationWorld::Find();
-    detail::NavScene* nav = world && scene ? world->Find(scene) : nullptr;
-    return nav && nav->EnsureBuilt() ? nav : nullptr;
-}
-
 Vec3 Reach(float r) {
     return Vec3(r, std::max(r, 4.f), r);
 }
@@ -32,12 +22,12 @@ Vec3 Reach(float r) {
 }  // namespace
 
 bool NavMesh::Exists(const Scene* scene) {
-    return Ready(scene) != nullptr;
+    return detail::ReadyNavScene(scene) != nullptr;
 }
 
 bool NavMesh::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, const Scene* scene) {
     hit = {};
-    detail::NavScene* nav = Ready(scene);
+    detail::NavScene* nav = detail::ReadyNavScene(scene);
     unsigned int ref = 0;
     if (!nav || !(maxDistance >= 0.f) || !nav->Nearest(point, Vec3(maxDistance), ref, hit.position))
         return false;
@@ -55,7 +45,7 @@ bool NavMesh::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistan
 
 bool NavMesh::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, const Scene* scene) {
     hit = {};
-    detail::NavScene* nav = Ready(scene);
+    detail::NavScene* nav = detail::ReadyNavScene(scene);
     unsigned int start = 0;
     Vec3 begin;
     if (!nav || !nav->Nearest(from, Reach(kStartReach), start, begin)) return false;
@@ -81,7 +71,7 @@ bool NavMesh::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, const S
 bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, const Scene* scene) {
     path.corners.clear();
     path.status = NavPathStatus::Invalid;
-    detail::NavScene* nav = Ready(scene);
+    detail::NavScene* nav = detail::ReadyNavScene(scene);
     unsigned int start = 0;
     Vec3 begin;
     if (!nav || !nav->Nearest(from, Reach(kStartReach), start, begin)) return false;

@@ -90,6 +90,11 @@ class NavMeshAgent final : public Component {
     void PushParameters();
     bool Plan(const Vec3& target);
     void Fail(const char* why);
+    void ForgetPath(bool failed);
+    // Stands still where it is in the crowd; forgetCorners also drops what it steered by.
+    void StopInCrowd(bool forgetCorners);
+    // Puts the object where the agent stands (turning it too, for turnSeconds > 0), as far as it follows.
+    void WriteTransform(float turnSeconds);
     void Turn(const Vec3& velocity, float deltaSeconds);
     float CornerDistance(bool& reachesEnd) const;
     int Corners(float* out, int max) const;

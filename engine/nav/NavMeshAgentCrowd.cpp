@@ -1,63 +1,167 @@
-// NavMeshAgent's side of its scene's crowd: being placed and taken out, following code that moves its
-// transform, braking, and writing back where the crowd moved it.
+// NavMeshAgent's side of its scene's crowd: its parameters and corridor in the crowd, being placed and
+// taken out, following code that moves its transform, braking, and writing back where the crowd moved it.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <string>
+#include <cstring>
+#include <limits>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/detail/NavScene.h"
 
 namespace qv {
 namespace {
-constexpr float kTurnMinSqrSpeed = 1e-4f;
+
+constexpr int kMaxAgentCorners = 64;
+
+Vec3 FromDetour(const float* v) {
+    return Vec3(v[0], v[1], v[2]);
 }
 
-Vec3 NavMeshAgent::PlacementPosition() const {
-    return _hasNavPosition ? _navPosition : transform()->Position() - Vec3(0.f, _baseOffset, 0.f);
+}  // namespace
+
+void NavMeshAgent::PushParameters() {
+    if (_crowdIndex < 0 || !_nav || !_nav->Crowd()) return;
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = std::max(_radius, 0.01f);
+    p.height = std::max(_height, 0.01f);
+    p.maxAcceleration = _acceleration;
+    p.maxSpeed = _braking ? 0.f : _speed;
+    p.collisionQueryRange = _avoidance ? p.radius * 6.f : 0.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (_avoidance && !_approaching) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    _nav->Crowd()->updateAgentParameters(_crowdIndex, &p);
 }
+
+// ---- paths --------------------------------------------------------------------------------------------
+
+// Finds the whole path now and hands it to the crowd as the agent's corridor, so nothing waits for the
+// crowd's own (spread over frames) planning.
+bool NavMeshAgent::Plan(const Vec3& target) {
+    dtCrowd& crowd = *_nav->Crowd();
+    dtNavMeshQuery& query = *_nav->Query();
+    dtCrowdAgent* ag = crowd.getEditableAgent(_crowdIndex);
+    const dtPolyRef start = ag->corridor.getFirstPoly();
+    detail::PlannedPath path;
+    if (const char* why = _nav->Planner().Plan(start, FromDetour(ag->npos), target, path)) {
+        Fail(why);
+        return false;
+    }
+    const bool partial = path.partial;
+    const Vec3 endPoint = path.end;
+    ag->corridor.reset(start, ag->npos);
+    ag->corridor.setCorridor(&endPoint.x, path.polys, path.count);
+    ag->boundary.reset();
+    ag->partial = partial;
+    ag->targetRef = path.polys[path.count - 1];
+    dtVcopy(ag->targetPos, &endPoint.x);
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0.f;
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    // The corners the crowd would find, so that braking decisions before its next step see this path.
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                            DT_CROWDAGENT_MAX_CORNERS, &query, &_nav->Filter());
+    _destination = endPoint;
+    _hasPath = true;
+    _pathFailed = false;
+    _pathErrorReported = false;
+    _status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    _remainingValid = false;
+    return true;
+}
+
+void NavMeshAgent::StopInCrowd(bool forgetCorners) {
+    if (_crowdIndex < 0 || !_nav || !_nav->Crowd()) return;
+    _nav->Crowd()->resetMoveTarget(_crowdIndex);
+    dtCrowdAgent* ag = _nav->Crowd()->getEditableAgent(_crowdIndex);
+    dtVset(ag->vel, 0.f, 0.f, 0.f);
+    if (!forgetCorners) return;
+    dtVset(ag->nvel, 0.f, 0.f, 0.f);
+    ag->ncorners = 0;
+}
+
+float NavMeshAgent::RemainingDistance() const {
+    if (!_hasPath || _crowdIndex < 0 || !_nav || !_nav->Crowd())
+        return _pathFailed ? std::numeric_limits<float>::infinity() : 0.f;
+    if (_remainingValid) return _remaining;
+    float corners[kMaxAgentCorners * 3];
+    const int count = Corners(corners, kMaxAgentCorners);
+    _remaining = 0.f;
+    for (int i = 1; i < count; ++i)
+        _remaining += glm::distance(FromDetour(&corners[(i - 1) * 3]), FromDetour(&corners[i * 3]));
+    if (count > 0) _remaining += glm::distance(FromDetour(&corners[(count - 1) * 3]), _destination);
+    _remainingValid = true;
+    return _remaining;
+}
+
+bool NavMeshAgent::GetPath(NavMeshPath& path) const {
+    path.corners.clear();
+    path.status = _hasPath ? _status : NavPathStatus::Invalid;
+    if (!_hasPath || _crowdIndex < 0 || !_nav || !_nav->Crowd()) return false;
+    float corners[kMaxAgentCorners * 3];
+    const int count = Corners(corners, kMaxAgentCorners);
+    for (int i = 0; i < count; ++i) path.corners.push_back(FromDetour(&corners[i * 3]));
+    return count > 0;
+}
+
+// The straight path from the agent along its corridor: its current position first.
+int NavMeshAgent::Corners(float* out, int max) const {
+    const dtCrowdAgent* ag = _nav->Crowd()->getAgent(_crowdIndex);
+    int count = 0;
+    _nav->Query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                    ag->corridor.getPathCount(), out, nullptr, nullptr, &count, max);
+    return count;
+}
+
+// Along the corners the crowd steers by (at most four ahead); reachesEnd tells whether they end the path.
+float NavMeshAgent::CornerDistance(bool& reachesEnd) const {
+    const dtCrowdAgent* ag = _nav->Crowd()->getAgent(_crowdIndex);
+    reachesEnd = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+    if (ag->ncorners == 0) return glm::distance(FromDetour(ag->npos), _destination);
+    float d = 0.f;
+    Vec3 from = FromDetour(ag->npos);
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const Vec3 corner = FromDetour(&ag->cornerVerts[i * 3]);
+        d += glm::distance(from, corner);
+        from = corner;
+    }
+    return d;
+}
+
+Vec3 NavMeshAgent::Velocity() const {
+    if (_crowdIndex < 0 || !_nav || !_nav->Crowd()) return Vec3(0.f);
+    return FromDetour(_nav->Crowd()->getAgent(_crowdIndex)->vel);
+}
+
+// ---- crowd life ---------------------------------------------------------------------------------------
 
 void NavMeshAgent::Placed(int crowdIndex) {
     _crowdIndex = crowdIndex;
     _offMeshReported = false;
     dtCrowdAgent* ag = _nav->Crowd()->getEditableAgent(crowdIndex);
     dtVcopy(ag->vel, &_navVelocity.x);
-    _navPosition = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+    _navPosition = FromDetour(ag->npos);
     _hasNavPosition = true;
     PushParameters();
     if (_hasPath) Plan(_requested);  // a new mesh or crowd: the same way anew
-    if (_updatePosition) transform()->SetPosition(_navPosition + Vec3(0.f, _baseOffset, 0.f));
-    _writtenVersion = transform()->Version();
+    WriteTransform(0.f);
 }
 
 void NavMeshAgent::Unplace() {
     if (_crowdIndex >= 0 && _nav && _nav->Crowd()) {
         const dtCrowdAgent* ag = _nav->Crowd()->getAgent(_crowdIndex);
-        _navPosition = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
-        _navVelocity = Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+        _navPosition = FromDetour(ag->npos);
+        _navVelocity = FromDetour(ag->vel);
         _hasNavPosition = true;
     }
     _crowdIndex = -1;
     _remainingValid = false;
-}
-
-void NavMeshAgent::ReportOffMesh() {
-    if (_offMeshReported) return;
-    _offMeshReported = true;
-    const Vec3 p = PlacementPosition();
-    char where[64];
-    std::snprintf(where, sizeof(where), "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
-                  static_cast<double>(p.y), static_cast<double>(p.z));
-    Log::Error(std::string("NavMeshAgent at ") + where + " is not on the navigation mesh of scene '" +
-                   gameObject()->GetScene()->Name() + "': it stands still",
-               this);
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {
@@ -84,8 +188,7 @@ bool NavMeshAgent::Warp(const Vec3& position) {
     _navPosition = point;
     _remainingValid = false;
     if (_hasPath) Plan(_requested);
-    if (_updatePosition) transform()->SetPosition(point + Vec3(0.f, _baseOffset, 0.f));
-    _writtenVersion = transform()->Version();
+    WriteTransform(0.f);
     return true;
 }
 
@@ -111,25 +214,10 @@ void NavMeshAgent::BeforeCrowdUpdate() {
 void NavMeshAgent::AfterCrowdUpdate(float deltaSeconds) {
     if (_crowdIndex < 0) return;
     const dtCrowdAgent* ag = _nav->Crowd()->getAgent(_crowdIndex);
-    _navPosition = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
-    _navVelocity = Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+    _navPosition = FromDetour(ag->npos);
+    _navVelocity = FromDetour(ag->vel);
     _remainingValid = false;
-    if (_updatePosition) transform()->SetPosition(_navPosition + Vec3(0.f, _baseOffset, 0.f));
-    if (_updateRotation) Turn(_navVelocity, deltaSeconds);
-    _writtenVersion = transform()->Version();
-}
-
-// Towards the horizontal velocity, at most _angularSpeed degrees per second.
-void NavMeshAgent::Turn(const Vec3& velocity, float deltaSeconds) {
-    const Vec3 flat(velocity.x, 0.f, velocity.z);
-    if (glm::dot(flat, flat) < kTurnMinSqrSpeed) return;
-    Transform& t = *transform();
-    const Quat current = t.Rotation();
-    const Quat target = math::LookRotation(glm::normalize(flat), math::kUp);
-    const float cosHalf = std::min(1.f, std::fabs(glm::dot(current, target)));
-    const float angle = glm::degrees(2.f * std::acos(cosHalf));
-    const float step = _angularSpeed * deltaSeconds;
-    t.SetRotation(angle <= step || angle <= 0.f ? target : glm::slerp(current, target, step / angle));
+    WriteTransform(deltaSeconds);
 }
 
 }  // namespace qv

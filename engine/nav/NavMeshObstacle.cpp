@@ -1,8 +1,5 @@
 #include "engine/nav/NavMeshObstacle.h"
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -47,17 +44,6 @@ void NavMeshObstacle::Sync(float deltaSeconds) {
     const Vec3 position = transform()->Position();
     if (deltaSeconds > 0.f) _velocity = (position - _lastPosition) / deltaSeconds;
     _lastPosition = position;
-    if (_crowdIndex < 0 || !_nav || !_nav->Crowd()) return;
-    dtCrowdAgent* agent = _nav->Crowd()->getEditableAgent(_crowdIndex);
-    if (!agent) return;
-    // Not walking: the crowd neither moves it nor pushes it, yet every agent near it steers around it.
-    agent->state = DT_CROWDAGENT_STATE_INVALID;
-    agent->params.radius = _radius;
-    agent->params.height = _height;
-    dtVcopy(agent->npos, &position.x);
-    dtVcopy(agent->vel, &_velocity.x);
-    dtVcopy(agent->dvel, &_velocity.x);
-    dtVcopy(agent->nvel, &_velocity.x);
 }
 
 }  // namespace qv

@@ -32,7 +32,7 @@ class NavMeshObstacle final : public Component {
     friend class detail::NavScene;
     void Placed(int crowdIndex);
     void Unplace() { _crowdIndex = -1; }
-    // Copies position and velocity into the crowd before it moves the agents.
+    // Measures its velocity, which the crowd (if any) takes with its position before it moves the agents.
     void Sync(float deltaSeconds);
 
     float _radius = 0.5f;

@@ -22,7 +22,8 @@ class Scene;
 namespace qv::detail {
 
 // The navigation of one loaded scene: its surface, its Detour mesh and query, one crowd for all its
-// agents and obstacles, and the members themselves (placed in the crowd or waiting for a mesh).
+// agents and obstacles, and the members themselves (placed in the crowd or waiting for a mesh). A build
+// without Recast/Detour keeps all but the mesh and the crowd (see engine/nav/CMakeLists.txt).
 class NavScene {
   public:
     explicit NavScene(Scene& scene);
@@ -76,9 +77,13 @@ class NavScene {
         void operator()(dtNavMeshQuery* p) const;
         void operator()(dtCrowd* p) const;
     };
+    void MakeMesh();
+    void ReleaseMesh();
     // A new crowd (for a new mesh or more members) with every member placed again.
     void ResetCrowd();
+    bool StartCrowd();
     int AddToCrowd(const Vec3& position, float radius, float height);
+    void LeaveCrowd(int crowdIndex);
     void CacheDebugGeometry();
 
     Scene* _scene;
@@ -97,5 +102,8 @@ class NavScene {
     std::vector<Vec3> _debugTriangles;
     std::vector<Vec3> _debugEdges;
 };
+
+// The navigation of that scene (null: the active one), built; null where there is no mesh to ask.
+NavScene* ReadyNavScene(const Scene* scene);
 
 }  // namespace qv::detail
