@@ -4,15 +4,14 @@
 // at this start or the next.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "gameplay/guidance/Guidance.h"
-#include "tests/scenarios/feel/TownTrip.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 
-using test::TownTrip;
+using Town = test::TownTest;
+using GuidanceScenario = test::TownTest;
 
 Guidance* GuidanceOf(test::Scenario& s) {
     return s.Get<Guidance>("Guidance");
@@ -30,37 +29,36 @@ void ExpectMarkerOver(test::Scenario& s, Vec2 at) {
     EXPECT_NEAR(p.z, at.y, 0.01f);
 }
 
-TEST(GuidanceScenario, TheFirstSaleEndsTheMarketStepForGoodAndAfterPayingNothingShowsAtAnyStart) {
-    const std::string dir = TownTrip::FreshDir("qv-guidance");
+TEST_F(GuidanceScenario, TheFirstSaleEndsTheMarketStepForGoodAndAfterPayingNothingShowsAtAnyStart) {
     {
-        test::Scenario s({.dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         ASSERT_NE(GuidanceOf(s), nullptr);
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 0);
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kFieldZone));
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kFieldZone));
         EXPECT_NE(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
 
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kFieldZone));
-        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Carried(s) > 0; }, 5.0));
+        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kFieldZone));
+        ASSERT_TRUE(s.RunUntil([&] { return Town::Carried(s) > 0; }, 5.0));
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 1);
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kMarketZone));
-        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Carried(s) == 8; }, 20.0));
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kSquare));
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kMarketZone));
-        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Money(s) > 0; }, 5.0)) << "the first sale";
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kMarketZone));
+        ASSERT_TRUE(s.RunUntil([&] { return Town::Carried(s) == 8; }, 20.0));
+        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kSquare));
+        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kMarketZone));
+        ASSERT_TRUE(s.RunUntil([&] { return Town::Money(s) > 0; }, 5.0)) << "the first sale";
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 2) << "the market step is over";
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kFirstPriceTag));
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kFirstPriceTag));
         s.RunFor(3.0);
         s.Quit();
     }
     {
-        test::Scenario s({.dataDir = dir});  // the next start
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});  // the next start
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 2) << "the field and the market stay done";
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, TownTrip::kFirstPriceTag));
-        ASSERT_EQ(TownTrip::Money(s), 40);
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kFirstPriceTag));
-        ASSERT_TRUE(s.RunUntil([&] { return TownTrip::Money(s) < 40; }, 5.0)) << "paying";
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kFirstPriceTag));
+        ASSERT_EQ(Town::Money(s), 40);
+        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kFirstPriceTag));
+        ASSERT_TRUE(s.RunUntil([&] { return Town::Money(s) < 40; }, 5.0)) << "paying";
         EXPECT_TRUE(GuidanceOf(s)->Done());
         EXPECT_FALSE(MarkerShows(s));
         EXPECT_EQ(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
@@ -68,14 +66,13 @@ TEST(GuidanceScenario, TheFirstSaleEndsTheMarketStepForGoodAndAfterPayingNothing
         s.Quit();
     }
     {
-        test::Scenario s({.dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         EXPECT_TRUE(GuidanceOf(s)->Done());
         EXPECT_FALSE(MarkerShows(s));
         EXPECT_EQ(s.Find("Guidance/Pointer"), nullptr);
         EXPECT_EQ(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // chosen in the menu are there again at the next start.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -13,34 +11,34 @@
 #include "engine/ui/UISlider.h"
 #include "gameplay/menus/PauseMenu.h"
 #include "gameplay/processors/spawners/PickableSpawner.h"
-#include "tests/scenarios/feel/TownTrip.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 
-using test::TownTrip;
+using Town = test::TownTest;
+using TownMenu = test::TownTest;
 
-TEST(TownMenu, EscapeFreezesTheTownAndTheChosenSettingsAreThereAtTheNextStart) {
-    const std::string dir = TownTrip::FreshDir("qv-town-menu");
+TEST_F(TownMenu, EscapeFreezesTheTownAndTheChosenSettingsAreThereAtTheNextStart) {
     {
-        test::Scenario s({.dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         auto* menu = s.Get<PauseMenu>("Pause Menu");
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(Application::TargetFrameRate(), 60);
 
-        s.Press(TownTrip::kTouch);
+        s.Press(Town::kTouch);
         s.Step();
-        s.DragTo(TownTrip::kTouch + Vec2(TownTrip::kDrag, 0.f));
+        s.DragTo(Town::kTouch + Vec2(Town::kDrag, 0.f));
         s.Step(10);
-        const Vec2 walking = TownTrip::Where(s);
+        const Vec2 walking = Town::Where(s);
         ASSERT_GT(walking.x, 0.05f) << "the drag walks the player east";
         s.PressKey(Key::Escape);
         ASSERT_TRUE(menu->IsOpen());
         const int piled = s.Get<PickableSpawner>("Wheat Field")->PileCount();
         s.RunFor(2.0);
         EXPECT_EQ(Time::TimeScale(), 0.f);
-        EXPECT_LT(glm::length(TownTrip::Where(s) - walking), 0.2f) << "the town stands still";
+        EXPECT_LT(glm::length(Town::Where(s) - walking), 0.2f) << "the town stands still";
         EXPECT_EQ(s.Get<PickableSpawner>("Wheat Field")->PileCount(), piled);
         s.Release();
         s.Step();
@@ -56,14 +54,13 @@ TEST(TownMenu, EscapeFreezesTheTownAndTheChosenSettingsAreThereAtTheNextStart) {
         s.Quit();
     }
     {
-        test::Scenario s({.dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         EXPECT_EQ(Application::TargetFrameRate(), 120);
         EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.25f);
         EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.5f);
     }
     Application::SetTargetFrameRate(60);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,41 +3,41 @@
 // every sale, ticks while paying at a price tag and the unlock when it is paid, a click for a button.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MusicTrack.h"
 #include "engine/audio/SoundEffect.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UIButton.h"
-#include "tests/scenarios/feel/TownTrip.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 
-using test::TownTrip;
+using Town = test::TownTest;
+using TownSounds = test::TownTest;
 
 int Starts(const char* name) {
     return AudioService::Get().Starts(Assets::Load<SoundEffect>(std::string("assets/audio/") + name));
 }
 
-TEST(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
-    const std::string dir = TownTrip::FreshDir("qv-town-sounds");
+TEST_F(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
     {
-        test::Scenario s({.dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         EXPECT_EQ(AudioService::Get().CurrentMusic(), Assets::Load<MusicTrack>("assets/audio/TownMusic"));
         EXPECT_FALSE(AudioService::Get().DeviceOpen()) << "headless runs open no audio device";
 
-        ASSERT_NO_FATAL_FAILURE(TownTrip::GatherAndSell(s));
-        EXPECT_EQ(TownTrip::Money(s), 40);
+        ASSERT_NO_FATAL_FAILURE(Town::GatherAndSell(s));
+        EXPECT_EQ(Town::Money(s), 40);
         EXPECT_EQ(Starts("PickUp"), 8) << "one per sheaf, a quarter second apart";
         EXPECT_EQ(Starts("Drop"), 8);
         EXPECT_EQ(Starts("Coin"), 8);
         EXPECT_EQ(Starts("Pay"), 0);
 
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WalkTo(s, TownTrip::kFirstPriceTag));
+        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kFirstPriceTag));
         ASSERT_TRUE(s.RunUntil([&] { return s.Find("Second Wheat Field") != nullptr; }, 5.0));
         EXPECT_EQ(Starts("Unlock"), 1);
         // Thirty coins counted in at the tag's pace (two seconds), heard as ticks at most every 0.09 s.
@@ -49,14 +49,12 @@ TEST(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
         gift->Click();
         EXPECT_EQ(Starts("Click"), 1);
     }
-    std::filesystem::remove_all(dir);
 }
 
-TEST(TownSounds, TheMusicFollowsTheScenesTheBattlesTrackPlayingOnFromItsStartScreen) {
-    const std::string dir = TownTrip::FreshDir("qv-scene-music");
+TEST_F(TownSounds, TheMusicFollowsTheScenesTheBattlesTrackPlayingOnFromItsStartScreen) {
     {
-        test::Scenario s({.dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         auto* town = Assets::Load<MusicTrack>("assets/audio/TownMusic");
         auto* battle = Assets::Load<MusicTrack>("assets/audio/BattleMusic");
         SceneManager& scenes = s.GetEngine().Scenes();
@@ -68,7 +66,6 @@ TEST(TownSounds, TheMusicFollowsTheScenesTheBattlesTrackPlayingOnFromItsStartScr
             EXPECT_EQ(AudioService::Get().CurrentMusic(), track) << scene;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

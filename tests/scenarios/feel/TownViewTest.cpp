@@ -2,22 +2,20 @@
 // each corner of the screen looks down onto the meadow, never past its edge into the sky.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
-#include "tests/scenarios/feel/TownTrip.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 
-using test::TownTrip;
+using Town = test::TownTest;
+using TownView = test::TownTest;
 
-TEST(TownView, FromEveryCornerOfTheWallsTheViewEndsOnTheMeadow) {
-    const std::string dir = TownTrip::FreshDir("qv-town-view");
+TEST_F(TownView, FromEveryCornerOfTheWallsTheViewEndsOnTheMeadow) {
     {
-        test::Scenario s({.dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(TownTrip::WaitForTown(s));
+        test::Scenario s({.dataDir = dataDir});
+        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
         const Transform* ground = s.Find("Town/Ground")->transform();
         const Vec3 centre = ground->Position(), half = ground->LocalScale() * 5.f;  // a plane is 10 x 10
         const Vec2 inside[] = {{-39.5f, -19.5f}, {39.5f, -19.5f}, {-39.5f, 39.5f}, {39.5f, 39.5f},
@@ -29,7 +27,7 @@ TEST(TownView, FromEveryCornerOfTheWallsTheViewEndsOnTheMeadow) {
         for (const Vec2& at : inside) {
             s.Find("Player")->transform()->SetPosition(Vec3(at.x, 0.f, at.y));
             s.RunFor(1.5);  // the camera catches up
-            ASSERT_NEAR(Camera::Main()->transform()->Position().x, TownTrip::Where(s).x, 0.5f);
+            ASSERT_NEAR(Camera::Main()->transform()->Position().x, Town::Where(s).x, 0.5f);
             for (const Vec2& corner : corners) {
                 SCOPED_TRACE(testing::Message() << "standing at " << at.x << ", " << at.y
                                                 << ", screen corner " << corner.x << ", " << corner.y);
@@ -41,7 +39,6 @@ TEST(TownView, FromEveryCornerOfTheWallsTheViewEndsOnTheMeadow) {
             }
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

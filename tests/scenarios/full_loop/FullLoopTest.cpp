@@ -3,101 +3,29 @@
 // price tag and the second field appears. Quitting and starting again on the same data folder (the next
 // start) finds the money and the unlocked field where they were.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/UIText.h"
 #include "engine/ui/WorldText.h"
-#include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/economy/Unlocker.h"
-#include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/processors/spawners/PickableSpawner.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
-namespace fs = std::filesystem;
 
-constexpr int kTownIndex = 1;
-constexpr Vec2 kTouch{640.f, 200.f};
-constexpr float kDrag = 120.f;
+constexpr Vec2 kUnlockSecondField = test::TownTest::kFirstPriceTag;
 
-// Points of the town (x, z).
-constexpr Vec2 kFieldZone{0.f, -8.f};
-constexpr Vec2 kSquare{0.f, 0.f};
-constexpr Vec2 kMarketZone{-10.4f, 0.f};
-constexpr Vec2 kBankZone{10.8f, 0.f};
-constexpr Vec2 kUnlockSecondField{-10.f, -8.f};
-
-class FullLoop : public ::testing::Test {
+class FullLoop : public test::TownTest {
   protected:
-    static std::string FreshDir() {
-        static std::atomic<int> n{0};
-        const fs::path dir = fs::temp_directory_path() /
-                             ("qv-full-loop-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir.string();
-    }
-    void TearDown() override { fs::remove_all(dataDir); }
-
-    // Boots from the boot scene until the town is up.
-    static void WaitForTown(test::Scenario& s) {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town";
-        s.RunFor(0.5);  // settle on the ground
-    }
-
-    static Vec2 Where(test::Scenario& s) {
-        const Vec3 p = s.Find("Player")->transform()->Position();
-        return Vec2(p.x, p.z);
-    }
-
-    // Steers with the joystick straight to a point, re-aiming every frame, and stands there.
-    static void WalkTo(test::Scenario& s, Vec2 target) {
-        s.Press(kTouch);
-        s.Step();
-        const bool arrived = s.RunUntil(
-            [&] {
-                const Vec2 to = target - Where(s);
-                if (glm::length(to) < 0.2f) return true;
-                s.DragTo(kTouch + glm::normalize(to) * kDrag);
-                return false;
-            },
-            15.0);
-        s.Release();
-        s.Step(3);
-        ASSERT_TRUE(arrived) << "stuck at " << Where(s).x << ", " << Where(s).y;
-        ASSERT_TRUE(s.Get<QuorviaMover>("Player")->IsInteractable());
-    }
-
-    static int Carried(test::Scenario& s) { return s.Get<InventoryManager>("Player")->Visible().Count(); }
-    static int Money(test::Scenario& s) {
-        return s.Get<UIText>("Money Counter/Amount")
-                   ? std::stoi(s.Get<UIText>("Money Counter/Amount")->Text())
-                   : -1;
-    }
-
     // Gathers a full back at the wheat field.
     static void Gather(test::Scenario& s, int sheaves) {
         WalkTo(s, kFieldZone);
         ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == sheaves; }, 20.0)) << "carrying " << Carried(s);
         WalkTo(s, kSquare);
     }
-
-    std::string dataDir = FreshDir();
 };
 
 TEST_F(FullLoop, GatherSellAndUnlockThenTheNextStartKeepsMoneyAndUnlock) {

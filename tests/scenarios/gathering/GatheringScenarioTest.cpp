@@ -3,10 +3,7 @@
 // The next start on the same data folder finds the axe still owned: the stand says so, and the axe is
 // what the player takes up at the tree.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -25,24 +22,15 @@
 #include "gameplay/gathering/GatheringToolDefinition.h"
 #include "gameplay/gathering/PickableGatherer.h"
 #include "gameplay/interactables/GatheringToolSeller.h"
-#include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/pools/PickablePool.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
-namespace fs = std::filesystem;
-
-constexpr int kTownIndex = 1;
-constexpr Vec2 kTouch{640.f, 200.f};
-constexpr float kDrag = 120.f;
 
 // Points of the town (x, z) and the ways between them.
-constexpr Vec2 kFieldZone{0.f, -8.f};
-constexpr Vec2 kSquare{0.f, 0.f};
-constexpr Vec2 kMarketZone{-10.4f, 0.f};
 constexpr Vec2 kAxeStand{-25.5f, -7.6f};
 constexpr Vec2 kBesideTree1{-26.5f, 2.9f};  // Tree 1 stands at (-26.5, 4)
 const std::initializer_list<Vec2> kMarketToAxeStand = {
@@ -50,65 +38,22 @@ const std::initializer_list<Vec2> kMarketToAxeStand = {
 const std::initializer_list<Vec2> kAxeStandToTree1 = {
     {-27.75f, -7.6f}, {-27.75f, 0.f}, {-26.5f, 0.f}, kBesideTree1};
 const std::initializer_list<Vec2> kTree1ToMarket = {
-    {-26.5f, 0.f}, {-22.f, 0.f}, {-16.f, -3.f}, {-10.4f, -3.f}, kMarketZone};
+    {-26.5f, 0.f}, {-22.f, 0.f}, {-16.f, -3.f}, {-10.4f, -3.f}, test::TownTest::kMarketZone};
 
-class GatheringScenario : public ::testing::Test {
+class GatheringScenario : public test::TownTest {
   protected:
-    static std::string FreshDir() {
-        static std::atomic<int> n{0};
-        const fs::path dir = fs::temp_directory_path() /
-                             ("qv-gathering-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir.string();
-    }
-    void TearDown() override { fs::remove_all(dataDir); }
-
-    static void WaitForTown(test::Scenario& s) {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town";
-        s.RunFor(0.5);
-    }
-
-    static Vec2 Where(test::Scenario& s) {
-        const Vec3 p = s.Find("Player")->transform()->Position();
-        return Vec2(p.x, p.z);
-    }
-
     // Steers with the joystick through the points, re-aiming every frame, and stands at the last.
     static void WalkTo(test::Scenario& s, std::initializer_list<Vec2> route) {
         s.Press(kTouch);
         s.Step();
-        for (const Vec2 target : route) {
-            const bool arrived = s.RunUntil(
-                [&] {
-                    const Vec2 to = target - Where(s);
-                    if (glm::length(to) < 0.25f) return true;
-                    s.DragTo(kTouch + glm::normalize(to) * kDrag);
-                    return false;
-                },
-                15.0);
-            ASSERT_TRUE(arrived) << "on the way to " << target.x << ", " << target.y << " stuck at "
-                                 << Where(s).x << ", " << Where(s).y;
-        }
+        for (const Vec2 target : route)
+            ASSERT_TRUE(SteerTo(s, target, 15.0, 0.25f)) << "on the way to " << target.x << ", " << target.y
+                                                         << " stuck at " << Where(s).x << ", " << Where(s).y;
         s.Release();
         s.Step(3);
         ASSERT_TRUE(s.Get<QuorviaMover>("Player")->IsInteractable());
     }
 
-    static InventoryManager& Inventory(test::Scenario& s) { return *s.Get<InventoryManager>("Player"); }
-    static int Carried(test::Scenario& s, const char* kind) {
-        int n = 0;
-        for (const Ref<Pickable>& p : Inventory(s).Visible().Pickables())
-            n += p->Definition()->Name() == kind ? 1 : 0;
-        return n;
-    }
-    static int Money(test::Scenario& s) { return std::stoi(s.Get<UIText>("Money Counter/Amount")->Text()); }
     static GatheringToolSeller& AxeStand(test::Scenario& s) {
         return *s.Get<GatheringToolSeller>("Axe Stand");
     }
@@ -134,8 +79,6 @@ class GatheringScenario : public ::testing::Test {
     static GatheringTool* ToolInHand(test::Scenario& s) {
         return s.Get<PickableGatherer>("Player/Gatherer")->ActiveGatheringTool();
     }
-
-    std::string dataDir = FreshDir();
 };
 
 TEST_F(GatheringScenario, BuyTheAxeChopATreeSellTheLogsAndTheAxeStaysBought) {

@@ -4,41 +4,32 @@
 // grocer and buys a faster mill. The next start finds both buildings open and the mill still faster,
 // with their piles empty and the board showing a full batch again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/UIText.h"
 #include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/data/SaveData.h"
 #include "gameplay/data/SaveFileWriter.h"
 #include "gameplay/economy/Unlocker.h"
-#include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/monitors/ConditionMonitorEntity.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
 #include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kTownIndex = 1;
 constexpr char kMoneyGuid[] = "5f0c8e2b-7a14-4c39-9e06-b1d4f2a8c715";
-constexpr Vec2 kTouch{640.f, 200.f};
-constexpr float kDrag = 120.f;
 
 // Points of the town (x, z): the wheat field, the road east, and the east quarter's tags and zones.
-constexpr Vec2 kFieldZone{0.f, -8.f};
 constexpr Vec2 kRoadWest{8.f, -4.4f};
 constexpr Vec2 kRoadToMill{23.5f, -4.4f};
 constexpr Vec2 kRoadToBakery{33.f, -4.4f};
@@ -51,69 +42,21 @@ constexpr Vec2 kBakeryIn{33.f, 1.9f};
 constexpr Vec2 kBakeryOut{36.f, 1.9f};
 constexpr Vec2 kGrocer{35.4f, -5.2f};
 
-class ProcessingChain : public ::testing::Test {
+class ProcessingChain : public test::TownTest {
   protected:
-    static std::string FreshDir() {
-        static std::atomic<int> n{0};
-        const fs::path dir = fs::temp_directory_path() /
-                             ("qv-processing-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir.string();
-    }
     void SetUp() override {
         SaveData saved;
         saved.Saves.Set(kMoneyGuid, SaveState(150));
         ASSERT_TRUE(
             file::WriteAtomic((fs::path(dataDir) / "gamedata.json").string(), SaveFileWriter::Write(saved)));
     }
-    void TearDown() override { fs::remove_all(dataDir); }
 
-    static void WaitForTown(test::Scenario& s) {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town";
-        s.RunFor(0.5);
-    }
-
-    static Vec2 Where(test::Scenario& s) {
-        const Vec3 p = s.Find("Player")->transform()->Position();
-        return Vec2(p.x, p.z);
-    }
-    // Steers straight to each point in turn, re-aiming every frame, and stands at the last one.
+    // Steers straight to each point in turn, and stands at the last one.
     static void WalkTo(test::Scenario& s, std::initializer_list<Vec2> route) {
-        for (const Vec2 target : route) {
-            s.Press(kTouch);
-            s.Step();
-            const bool arrived = s.RunUntil(
-                [&] {
-                    const Vec2 to = target - Where(s);
-                    if (glm::length(to) < 0.2f) return true;
-                    s.DragTo(kTouch + glm::normalize(to) * kDrag);
-                    return false;
-                },
-                20.0);
-            s.Release();
-            s.Step(3);
-            ASSERT_TRUE(arrived) << "heading for " << target.x << ", " << target.y << ", stuck at "
-                                 << Where(s).x << ", " << Where(s).y;
-        }
+        for (const Vec2 target : route) ASSERT_NO_FATAL_FAILURE(Walk(s, target, 20.0));
         ASSERT_TRUE(s.Get<QuorviaMover>("Player")->IsInteractable());
     }
 
-    static InventoryManager& Back(test::Scenario& s) { return *s.Get<InventoryManager>("Player"); }
-    static int Carried(test::Scenario& s) { return Back(s).Visible().Count(); }
-    static int Carried(test::Scenario& s, const char* kind) {
-        int n = 0;
-        for (const Ref<Pickable>& p : Back(s).Visible().Pickables())
-            if (p && p->Definition()->Name() == kind) ++n;
-        return n;
-    }
-    static int Money(test::Scenario& s) { return std::stoi(s.Get<UIText>("Money Counter/Amount")->Text()); }
     static std::vector<std::string> Board(test::Scenario& s) {
         std::vector<std::string> rows;
         for (const char* row :
@@ -126,8 +69,6 @@ class ProcessingChain : public ::testing::Test {
         ASSERT_TRUE(s.RunUntil([&] { return s.Find(building) != nullptr && Money(s) == moneyAfter; }, 5.0))
             << building << ": money " << Money(s);
     }
-
-    std::string dataDir = FreshDir();
 };
 
 TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen) {

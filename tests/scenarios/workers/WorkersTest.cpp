@@ -3,87 +3,29 @@
 // field to the bank. At the next start the worker is hired again and goes back to work. Standing in
 // its way anywhere on its round never holds it up for ever.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/UIText.h"
-#include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/workers/WorkerAssigner.h"
 #include "gameplay/workers/WorkerMover.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
-namespace fs = std::filesystem;
 
-constexpr int kTownIndex = 1;
-constexpr Vec2 kTouch{640.f, 200.f};
-constexpr float kDrag = 120.f;
-
-// Points of the town (x, z).
-constexpr Vec2 kFieldZone{0.f, -8.f};
-constexpr Vec2 kSquare{0.f, 0.f};
-constexpr Vec2 kMarketZone{-10.4f, 0.f};
 constexpr Vec2 kWorkerTag{-4.5f, -8.f};
 constexpr Vec3 kLoadPoint{0.f, 0.f, -8.f};
 constexpr Vec3 kUnloadPoint{10.8f, 0.f, 0.f};
 
-class Workers : public ::testing::Test {
+class Workers : public test::TownTest {
   protected:
-    static std::string FreshDir() {
-        static std::atomic<int> n{0};
-        const fs::path dir = fs::temp_directory_path() /
-                             ("qv-workers-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir.string();
-    }
-    void TearDown() override { fs::remove_all(dataDir); }
-
-    static void WaitForTown(test::Scenario& s) {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town";
-        s.RunFor(0.5);
-    }
-    static Vec2 Where(test::Scenario& s) {
-        const Vec3 p = s.Find("Player")->transform()->Position();
-        return Vec2(p.x, p.z);
-    }
-    // Steers with the joystick straight to a point, re-aiming every frame, and lets go there.
-    static void WalkTo(test::Scenario& s, Vec2 target) {
-        s.Press(kTouch);
-        s.Step();
-        const bool arrived = s.RunUntil(
-            [&] {
-                const Vec2 to = target - Where(s);
-                if (glm::length(to) < 0.2f) return true;
-                s.DragTo(kTouch + glm::normalize(to) * kDrag);
-                return false;
-            },
-            20.0);
-        s.Release();
-        s.Step(3);
-        ASSERT_TRUE(arrived) << "stuck at " << Where(s).x << ", " << Where(s).y;
-    }
-    static int Money(test::Scenario& s) {
-        const UIText* amount = s.Get<UIText>("Money Counter/Amount");
-        return amount ? std::stoi(amount->Text()) : -1;
-    }
+    // Steers with the joystick straight to a point and lets go there.
+    static void WalkTo(test::Scenario& s, Vec2 target) { Walk(s, target, 20.0); }
     static int Carried(test::Scenario& s, const char* who) {
         return s.Get<InventoryManager>(who)->Visible().Count();
     }
@@ -100,8 +42,6 @@ class Workers : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
         ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 40; }, 10.0)) << "money " << Money(s);
     }
-
-    std::string dataDir = FreshDir();
 };
 
 TEST_F(Workers, ABoughtWorkerEarnsWithoutTheJoystickAndIsBackAtWorkAfterARestart) {
