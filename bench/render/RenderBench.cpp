@@ -38,6 +38,15 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Before any window: the offscreen driver, quiet logs, the game's content and a fixed seed.
+void Prepare() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    qv::Log::SetConsoleLevel(qv::LogLevel::Error);
+    qv::Content::SetRoot(QV_CONTENT_ROOT);
+    qv::Content::Setup();
+    qv::Random::InitState(3);
+}
+
 // The town booted straight into level 1, and the pieces of the game view that draw it.
 struct TownView {
     qv::Engine engine;
@@ -51,11 +60,7 @@ struct TownView {
     bool ok = false;
 
     TownView() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        qv::Log::SetConsoleLevel(qv::LogLevel::Error);
-        qv::Content::SetRoot(QV_CONTENT_ROOT);
-        qv::Content::Setup();
-        qv::Random::InitState(3);
+        Prepare();
         qv::render::WindowSettings settings;
         settings.visible = false;
         if (!window.Open(settings, nullptr)) return;
@@ -115,48 +120,30 @@ void Run(benchmark::State& state, bool shadows, bool drawUi) {
 
 // fast:0 draws the straightforward way (every face, scene order, one program that may sample), fast:1
 // as the game does.
+void BothWays(benchmark::internal::Benchmark* b) {
+    b->ArgName("fast")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+}
+
 void BM_TownDraw(benchmark::State& state) {
     Run(state, true, true);
 }
-BENCHMARK(BM_TownDraw)
-    ->ArgName("fast")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+BENCHMARK(BM_TownDraw)->Apply(BothWays);
 
 void BM_TownDrawNoShadows(benchmark::State& state) {
     Run(state, false, true);
 }
-BENCHMARK(BM_TownDrawNoShadows)
-    ->ArgName("fast")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+BENCHMARK(BM_TownDrawNoShadows)->Apply(BothWays);
 
 void BM_TownDrawNoUi(benchmark::State& state) {
     Run(state, true, false);
 }
-BENCHMARK(BM_TownDrawNoUi)
-    ->ArgName("fast")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+BENCHMARK(BM_TownDrawNoUi)->Apply(BothWays);
 
 // The game's own view of the town, as the windowed game runs it (the simulation, the whole view with the
 // tuning overlay closed and the frame-time readout off, the finished picture): what a player's frame costs.
 void BM_TownGameViewFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    qv::Log::SetConsoleLevel(qv::LogLevel::Error);
     qv::Engine engine;
-    qv::Content::SetRoot(QV_CONTENT_ROOT);
-    qv::Content::Setup();
-    qv::Random::InitState(3);
+    Prepare();
     qv::render::GameView view;
     qv::render::WindowSettings settings;
     settings.visible = false;

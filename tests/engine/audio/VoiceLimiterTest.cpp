@@ -21,6 +21,14 @@ struct Stream {
     int mostAtOnce;  // voices sounding together at worst
 };
 
+// A start asked for and, when admitted, given its mixer channel.
+VoiceLimiter::Admission Start(VoiceLimiter& limiter, const int* sound, double now, double length,
+                              const VoiceLimiter::Limits& limits, int channel) {
+    const VoiceLimiter::Admission a = limiter.Request(sound, now, length, limits);
+    if (a.start) limiter.SetChannel(channel);
+    return a;
+}
+
 class VoiceLimiterStreams : public ::testing::TestWithParam<Stream> {};
 
 TEST_P(VoiceLimiterStreams, KeepsRapidRepeatsWithinTheLimit) {
@@ -30,10 +38,9 @@ TEST_P(VoiceLimiterStreams, KeepsRapidRepeatsWithinTheLimit) {
     const int requests = static_cast<int>(s.rate * s.seconds + 0.5);
     for (int i = 0; i < requests; ++i) {
         const double now = i / s.rate;
-        const auto a = limiter.Request(&kCoin, now, s.length, s.limits);
-        if (a.start) {
+        if (Start(limiter, &kCoin, now, s.length, s.limits, channel % 8).start) {
             ++admitted;
-            limiter.SetChannel(channel++ % 8);
+            ++channel;
         }
         most = std::max(most, limiter.Sounding(&kCoin, now));
     }
@@ -56,16 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VoiceLimiter, TheNewestStartStopsTheOldestVoiceOfThatSoundOnly) {
     VoiceLimiter limiter;
     const VoiceLimiter::Limits two{2, 0.0};
-    ASSERT_TRUE(limiter.Request(&kCoin, 0.0, 1.0, two).start);
-    limiter.SetChannel(4);
-    ASSERT_TRUE(limiter.Request(&kClick, 0.05, 1.0, two).start);
-    limiter.SetChannel(5);
-    ASSERT_TRUE(limiter.Request(&kCoin, 0.1, 1.0, two).start);
-    limiter.SetChannel(6);
-    const auto third = limiter.Request(&kCoin, 0.2, 1.0, two);
+    ASSERT_TRUE(Start(limiter, &kCoin, 0.0, 1.0, two, 4).start);
+    ASSERT_TRUE(Start(limiter, &kClick, 0.05, 1.0, two, 5).start);
+    ASSERT_TRUE(Start(limiter, &kCoin, 0.1, 1.0, two, 6).start);
+    const auto third = Start(limiter, &kCoin, 0.2, 1.0, two, 7);
     ASSERT_TRUE(third.start);
     EXPECT_EQ(third.stopChannel, 4) << "the oldest coin goes, not the click";
-    limiter.SetChannel(7);
     EXPECT_EQ(limiter.Sounding(&kCoin, 0.3), 2);
     EXPECT_EQ(limiter.Sounding(&kClick, 0.3), 1);
     // Voices end by the clock: once they have rung out, a start replaces nothing.
@@ -78,16 +81,13 @@ TEST(VoiceLimiter, TheNewestStartStopsTheOldestVoiceOfThatSoundOnly) {
 TEST(VoiceLimiter, AChannelTheMixerGaveToAnotherSoundIsNeverStoppedForTheOldOne) {
     VoiceLimiter limiter;
     const VoiceLimiter::Limits one{1, 0.0};
-    ASSERT_TRUE(limiter.Request(&kCoin, 0.0, 1.0, one).start);
-    limiter.SetChannel(3);
+    ASSERT_TRUE(Start(limiter, &kCoin, 0.0, 1.0, one, 3).start);
     // The coin ended a little before the clock says; the mixer hands its channel to a click.
-    ASSERT_TRUE(limiter.Request(&kClick, 0.9, 0.1, one).start);
-    limiter.SetChannel(3);
-    const auto next = limiter.Request(&kCoin, 0.95, 1.0, one);
+    ASSERT_TRUE(Start(limiter, &kClick, 0.9, 0.1, one, 3).start);
+    const auto next = Start(limiter, &kCoin, 0.95, 1.0, one, 2);
     EXPECT_TRUE(next.start);
     EXPECT_EQ(next.stopChannel, -1) << "channel 3 plays the click now";
     // A channel stopped from elsewhere frees its voice.
-    limiter.SetChannel(2);
     limiter.ChannelStopped(2);
     EXPECT_EQ(limiter.Sounding(&kCoin, 0.96), 0);
 }
