@@ -10,7 +10,6 @@
 namespace qv {
 namespace {
 
-using Town = test::TownTest;
 using GuidanceScenario = test::TownTest;
 
 Guidance* GuidanceOf(test::Scenario& s) {
@@ -32,33 +31,33 @@ void ExpectMarkerOver(test::Scenario& s, Vec2 at) {
 TEST_F(GuidanceScenario, TheFirstSaleEndsTheMarketStepForGoodAndAfterPayingNothingShowsAtAnyStart) {
     {
         test::Scenario s({.dataDir = dataDir});
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         ASSERT_NE(GuidanceOf(s), nullptr);
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 0);
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kFieldZone));
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, kFieldZone));
         EXPECT_NE(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
 
-        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kFieldZone));
-        ASSERT_TRUE(s.RunUntil([&] { return Town::Carried(s) > 0; }, 5.0));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kFieldZone));
+        ASSERT_TRUE(s.RunUntil([&] { return Carried(s) > 0; }, 5.0));
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 1);
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kMarketZone));
-        ASSERT_TRUE(s.RunUntil([&] { return Town::Carried(s) == 8; }, 20.0));
-        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kSquare));
-        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kMarketZone));
-        ASSERT_TRUE(s.RunUntil([&] { return Town::Money(s) > 0; }, 5.0)) << "the first sale";
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, kMarketZone));
+        ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == 8; }, 20.0));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kSquare));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
+        ASSERT_TRUE(s.RunUntil([&] { return Money(s) > 0; }, 5.0)) << "the first sale";
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 2) << "the market step is over";
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kFirstPriceTag));
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, kFirstPriceTag));
         s.RunFor(3.0);
         s.Quit();
     }
     {
         test::Scenario s({.dataDir = dataDir});  // the next start
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         EXPECT_EQ(GuidanceOf(s)->CurrentStep(), 2) << "the field and the market stay done";
-        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, Town::kFirstPriceTag));
-        ASSERT_EQ(Town::Money(s), 40);
-        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kFirstPriceTag));
-        ASSERT_TRUE(s.RunUntil([&] { return Town::Money(s) < 40; }, 5.0)) << "paying";
+        ASSERT_NO_FATAL_FAILURE(ExpectMarkerOver(s, kFirstPriceTag));
+        ASSERT_EQ(Money(s), 40);
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kFirstPriceTag));
+        ASSERT_TRUE(s.RunUntil([&] { return Money(s) < 40; }, 5.0)) << "paying";
         EXPECT_TRUE(GuidanceOf(s)->Done());
         EXPECT_FALSE(MarkerShows(s));
         EXPECT_EQ(s.Find("Guidance/Hint Canvas/Hint"), nullptr);
@@ -67,7 +66,7 @@ TEST_F(GuidanceScenario, TheFirstSaleEndsTheMarketStepForGoodAndAfterPayingNothi
     }
     {
         test::Scenario s({.dataDir = dataDir});
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         EXPECT_TRUE(GuidanceOf(s)->Done());
         EXPECT_FALSE(MarkerShows(s));
         EXPECT_EQ(s.Find("Guidance/Pointer"), nullptr);

@@ -16,29 +16,28 @@
 namespace qv {
 namespace {
 
-using Town = test::TownTest;
 using TownMenu = test::TownTest;
 
 TEST_F(TownMenu, EscapeFreezesTheTownAndTheChosenSettingsAreThereAtTheNextStart) {
     {
         test::Scenario s({.dataDir = dataDir});
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         auto* menu = s.Get<PauseMenu>("Pause Menu");
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(Application::TargetFrameRate(), 60);
 
-        s.Press(Town::kTouch);
+        s.Press(kTouch);
         s.Step();
-        s.DragTo(Town::kTouch + Vec2(Town::kDrag, 0.f));
+        s.DragTo(kTouch + Vec2(kDrag, 0.f));
         s.Step(10);
-        const Vec2 walking = Town::Where(s);
+        const Vec2 walking = Where(s);
         ASSERT_GT(walking.x, 0.05f) << "the drag walks the player east";
         s.PressKey(Key::Escape);
         ASSERT_TRUE(menu->IsOpen());
         const int piled = s.Get<PickableSpawner>("Wheat Field")->PileCount();
         s.RunFor(2.0);
         EXPECT_EQ(Time::TimeScale(), 0.f);
-        EXPECT_LT(glm::length(Town::Where(s) - walking), 0.2f) << "the town stands still";
+        EXPECT_LT(glm::length(Where(s) - walking), 0.2f) << "the town stands still";
         EXPECT_EQ(s.Get<PickableSpawner>("Wheat Field")->PileCount(), piled);
         s.Release();
         s.Step();
@@ -55,7 +54,7 @@ TEST_F(TownMenu, EscapeFreezesTheTownAndTheChosenSettingsAreThereAtTheNextStart)
     }
     {
         test::Scenario s({.dataDir = dataDir});
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         EXPECT_EQ(Application::TargetFrameRate(), 120);
         EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.25f);
         EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.5f);

@@ -16,7 +16,6 @@
 namespace qv {
 namespace {
 
-using Town = test::TownTest;
 using TownSounds = test::TownTest;
 
 int Starts(const char* name) {
@@ -26,18 +25,18 @@ int Starts(const char* name) {
 TEST_F(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
     {
         test::Scenario s({.dataDir = dataDir});
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         EXPECT_EQ(AudioService::Get().CurrentMusic(), Assets::Load<MusicTrack>("assets/audio/TownMusic"));
         EXPECT_FALSE(AudioService::Get().DeviceOpen()) << "headless runs open no audio device";
 
-        ASSERT_NO_FATAL_FAILURE(Town::GatherAndSell(s));
-        EXPECT_EQ(Town::Money(s), 40);
+        ASSERT_NO_FATAL_FAILURE(GatherAndSell(s));
+        EXPECT_EQ(Money(s), 40);
         EXPECT_EQ(Starts("PickUp"), 8) << "one per sheaf, a quarter second apart";
         EXPECT_EQ(Starts("Drop"), 8);
         EXPECT_EQ(Starts("Coin"), 8);
         EXPECT_EQ(Starts("Pay"), 0);
 
-        ASSERT_NO_FATAL_FAILURE(Town::WalkTo(s, Town::kFirstPriceTag));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kFirstPriceTag));
         ASSERT_TRUE(s.RunUntil([&] { return s.Find("Second Wheat Field") != nullptr; }, 5.0));
         EXPECT_EQ(Starts("Unlock"), 1);
         // Thirty coins counted in at the tag's pace (two seconds), heard as ticks at most every 0.09 s.
@@ -54,7 +53,7 @@ TEST_F(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
 TEST_F(TownSounds, TheMusicFollowsTheScenesTheBattlesTrackPlayingOnFromItsStartScreen) {
     {
         test::Scenario s({.dataDir = dataDir});
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         auto* town = Assets::Load<MusicTrack>("assets/audio/TownMusic");
         auto* battle = Assets::Load<MusicTrack>("assets/audio/BattleMusic");
         SceneManager& scenes = s.GetEngine().Scenes();

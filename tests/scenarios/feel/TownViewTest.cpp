@@ -9,13 +9,12 @@
 namespace qv {
 namespace {
 
-using Town = test::TownTest;
 using TownView = test::TownTest;
 
 TEST_F(TownView, FromEveryCornerOfTheWallsTheViewEndsOnTheMeadow) {
     {
         test::Scenario s({.dataDir = dataDir});
-        ASSERT_NO_FATAL_FAILURE(Town::WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         const Transform* ground = s.Find("Town/Ground")->transform();
         const Vec3 centre = ground->Position(), half = ground->LocalScale() * 5.f;  // a plane is 10 x 10
         const Vec2 inside[] = {{-39.5f, -19.5f}, {39.5f, -19.5f}, {-39.5f, 39.5f}, {39.5f, 39.5f},
@@ -27,7 +26,7 @@ TEST_F(TownView, FromEveryCornerOfTheWallsTheViewEndsOnTheMeadow) {
         for (const Vec2& at : inside) {
             s.Find("Player")->transform()->SetPosition(Vec3(at.x, 0.f, at.y));
             s.RunFor(1.5);  // the camera catches up
-            ASSERT_NEAR(Camera::Main()->transform()->Position().x, Town::Where(s).x, 0.5f);
+            ASSERT_NEAR(Camera::Main()->transform()->Position().x, Where(s).x, 0.5f);
             for (const Vec2& corner : corners) {
                 SCOPED_TRACE(testing::Message() << "standing at " << at.x << ", " << at.y
                                                 << ", screen corner " << corner.x << ", " << corner.y);
