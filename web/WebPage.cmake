@@ -3,18 +3,6 @@
 set(QV_PAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/page)
 set(QV_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 set_target_properties(quorvia PROPERTIES OUTPUT_NAME index SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${QV_PAGE_DIR})
-# Every module registers its types from static initialisers: the page links each of them whole, before
-# the libraries they need.
-set(QV_WHOLE -Wl,--whole-archive)
-foreach(module qv_core qv_input qv_ui qv_tween qv_physics qv_anim qv_nav qv_net qv_audio qv_tuning qv_render qv_gameplay
-               qv_battle qv_game qv_publisher qv_publisher_common)
-  if(TARGET ${module})
-    list(APPEND QV_WHOLE $<TARGET_FILE:${module}>)
-    add_dependencies(quorvia ${module})
-  endif()
-endforeach()
-list(APPEND QV_WHOLE -Wl,--no-whole-archive)
-target_link_options(quorvia PRIVATE ${QV_WHOLE})
 target_sources(quorvia PRIVATE BrowserRun.cpp)
 set(QV_PAGE_OPTIONS
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

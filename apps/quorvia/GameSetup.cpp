@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/RegisterBattleTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Content.h"
 #include "engine/core/DebugDraw.h"
@@ -14,7 +15,9 @@
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/HttpClient.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/booting/AutoBootSceneLoader.h"
+#include "publisher/RegisterPublisherTypes.h"
 #include "publisher/api/PublisherSettings.h"
 #include "publisher/taptap/TapTapSettings.h"
 
@@ -47,6 +50,9 @@ void SetUpPublisher(const AppOptions& options) {
 }  // namespace
 
 void SetUpGame(Engine& engine, const AppOptions& options) {
+    RegisterGameplayTypes();
+    RegisterBattleTypes();
+    RegisterPublisherTypes();
     Content::SetRoot(contentRoot(options));
     DebugDraw::SetEnabled(options.debugDraw);
     Content::Setup();

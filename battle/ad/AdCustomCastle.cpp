@@ -2,8 +2,4 @@
 
 #include "engine/core/TypeRegistry.h"
 
-namespace qv {
-
-QV_REGISTER_COMPONENT(AdCustomCastle)
-
-}  // namespace qv
+namespace qv {}  // namespace qv

@@ -9,8 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(CastleGate)
-
 void CastleGate::Reflect(TypeBuilder<CastleGate>& b) {
     b.Field("_scene", &CastleGate::_scene).Required();
 }

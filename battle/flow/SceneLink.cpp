@@ -10,11 +10,9 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(SceneLink)
-QV_REGISTER_METHOD(SceneLink, Load)
-
 void SceneLink::Reflect(TypeBuilder<SceneLink>& b) {
     b.Field("_scene", &SceneLink::_scene).Required();
+    b.Method<&SceneLink::Load>("Load");
 }
 
 void SceneLink::OnCreate() {

@@ -6,11 +6,9 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(ClosePanelButton)
-QV_REGISTER_METHOD(ClosePanelButton, Close)
-
 void ClosePanelButton::Reflect(TypeBuilder<ClosePanelButton>& b) {
     b.Field("_panel", &ClosePanelButton::_panel);
+    b.Method<&ClosePanelButton::Close>("Close");
 }
 
 void ClosePanelButton::OnCreate() {

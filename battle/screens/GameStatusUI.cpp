@@ -17,14 +17,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(GameStatusUI)
-QV_REGISTER_METHOD(GameStatusUI, SetHealthy)
-QV_REGISTER_METHOD(GameStatusUI, SetTime)
-QV_REGISTER_METHOD(GameStatusUI, SetSurvival)
-QV_REGISTER_METHOD(GameStatusUI, ShowDeadMenu)
-QV_REGISTER_METHOD(GameStatusUI, OnClickRestart)
-QV_REGISTER_METHOD(GameStatusUI, OnClickContinue)
-
 Ref<GameStatusUI> GameStatusUI::instance;
 
 namespace {
@@ -41,6 +33,12 @@ void GameStatusUI::Reflect(TypeBuilder<GameStatusUI>& b) {
     b.Field("survival", &GameStatusUI::survival);
     b.Field("dead_menu", &GameStatusUI::dead_menu);
     b.Field("tutrial_menu", &GameStatusUI::tutrial_menu);
+    b.Method<&GameStatusUI::SetHealthy>("SetHealthy");
+    b.Method<&GameStatusUI::SetTime>("SetTime");
+    b.Method<&GameStatusUI::SetSurvival>("SetSurvival");
+    b.Method<&GameStatusUI::ShowDeadMenu>("ShowDeadMenu");
+    b.Method<&GameStatusUI::OnClickRestart>("OnClickRestart");
+    b.Method<&GameStatusUI::OnClickContinue>("OnClickContinue");
 }
 
 void GameStatusUI::OnCreate() {

@@ -15,11 +15,9 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(StartUI)
-QV_REGISTER_METHOD(StartUI, OnClickStart)
-
 void StartUI::Reflect(TypeBuilder<StartUI>& b) {
     b.Field("reward_point", &StartUI::reward_point);
+    b.Method<&StartUI::OnClickStart>("OnClickStart");
 }
 
 void StartUI::OnCreate() {

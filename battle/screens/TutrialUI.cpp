@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(TutrialUI)
-
 void TutrialUI::OnEnable() {
     Time::SetTimeScale(0.f);
 }

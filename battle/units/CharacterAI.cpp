@@ -20,11 +20,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(CharacterAI)
-QV_REGISTER_METHOD(CharacterAI, Move)
-QV_REGISTER_METHOD(CharacterAI, Die)
-QV_REGISTER_METHOD(CharacterAI, DestoySelf)
-
 namespace {
 // One scan at a time on the main thread: the colliders of the last query, kept to avoid allocating.
 std::vector<Collider*>& ScanHits() {
@@ -35,6 +30,9 @@ std::vector<Collider*>& ScanHits() {
 
 void CharacterAI::Reflect(TypeBuilder<CharacterAI>& b) {
     b.Field("work", &CharacterAI::work);
+    b.Method<&CharacterAI::Move>("Move");
+    b.Method<&CharacterAI::Die>("Die");
+    b.Method<&CharacterAI::DestoySelf>("DestoySelf");
 }
 
 void CharacterAI::OnCreate() {

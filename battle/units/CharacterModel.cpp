@@ -9,13 +9,11 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(CharacterModel)
-QV_REGISTER_METHOD(CharacterModel, GoDead)
-
 void CharacterModel::Reflect(TypeBuilder<CharacterModel>& b) {
     b.Field("model", &CharacterModel::model);
     b.Field("animator", &CharacterModel::animator);
     b.Field("team", &CharacterModel::team);
+    b.Method<&CharacterModel::GoDead>("GoDead");
 }
 
 void CharacterModel::OnCreate() {

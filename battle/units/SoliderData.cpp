@@ -11,8 +11,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(SoliderData)
-
 std::vector<SoliderData*> SoliderData::slist;
 
 void SoliderData::Reflect(TypeBuilder<SoliderData>& b) {

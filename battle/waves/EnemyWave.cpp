@@ -11,14 +11,12 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(EnemyWave)
-QV_REGISTER_METHOD(EnemyWave, SpawnOne)
-
 void EnemyWave::Reflect(TypeBuilder<EnemyWave>& b) {
     b.Field("attack_time", &EnemyWave::attack_time);
     b.Field("enemy", &EnemyWave::enemy);
     b.Field("spawn_count", &EnemyWave::spawn_count);
     b.Field("wave_sound", &EnemyWave::wave_sound);
+    b.Method<&EnemyWave::SpawnOne>("SpawnOne");
 }
 
 void EnemyWave::OnCreate() {

@@ -4,8 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(GameManager)
-
 Ref<GameManager> GameManager::instance;
 
 }  // namespace qv

@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(HorseAnimation)
-
 namespace {
 constexpr int32_t kSpeedHash = Animator::StringToHash("speed");
 }

@@ -4,18 +4,15 @@
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
 #include "engine/core/Log.h"
-#include "engine/core/MethodRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISlider.h"
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(PlayerHouse)
 // Designers bind the full recovery; the amount form is for code.
-namespace {
-[[maybe_unused]] const bool kRecoverRegistered =
-    RegisterMethod<PlayerHouse, static_cast<void (PlayerHouse::*)()>(&PlayerHouse::RecoverHealthy)>(
-        "PlayerHouse", "RecoverHealthy");
+void PlayerHouse::Reflect(TypeBuilder<PlayerHouse>& b) {
+    b.Method<static_cast<void (PlayerHouse::*)()>(&PlayerHouse::RecoverHealthy)>("RecoverHealthy");
 }
 
 Ref<PlayerHouse> PlayerHouse::instance;

@@ -5,12 +5,15 @@
 namespace qv {
 
 class CharacterModel;
+template <class T>
+class TypeBuilder;
 
 // The defended building. Its CharacterModel (on the same object) holds its health; it shows the health on
 // the battle screen every frame and calls the defeat menu while the health is 0 or less.
 class PlayerHouse : public Component {
   public:
     const char* TypeName() const override { return "PlayerHouse"; }
+    static void Reflect(TypeBuilder<PlayerHouse>& b);
 
     Ref<CharacterModel> model;
 

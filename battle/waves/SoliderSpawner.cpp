@@ -5,12 +5,10 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(SoliderSpawner)
-QV_REGISTER_METHOD(SoliderSpawner, SpawnOne)
-
 void SoliderSpawner::Reflect(TypeBuilder<SoliderSpawner>& b) {
     b.Field("spawn_pos", &SoliderSpawner::spawn_pos);
     b.Field("solider", &SoliderSpawner::solider);
+    b.Method<&SoliderSpawner::SpawnOne>("SpawnOne");
 }
 
 void SoliderSpawner::SpawnOne() {

@@ -8,6 +8,7 @@
 #include "bench/AllocCounter.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MusicTrack.h"
+#include "engine/audio/RegisterAudioTypes.h"
 #include "engine/audio/SoundEffect.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Assets.h"
@@ -21,6 +22,7 @@ const char* const kEffects[] = {"PickUp", "Drop", "Coin", "Pay", "Unlock", "Clic
 
 void BM_SynthesiseTownMusic(benchmark::State& state) {
     qv::Engine engine;
+    qv::RegisterAudioTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     auto* track = qv::Assets::Load<qv::MusicTrack>("assets/audio/TownMusic");
     for (auto _ : state) benchmark::DoNotOptimize(qv::SoundSynth::RenderMusic(*track, kRate));
@@ -30,6 +32,7 @@ BENCHMARK(BM_SynthesiseTownMusic)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseTownEffects(benchmark::State& state) {
     qv::Engine engine;
+    qv::RegisterAudioTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     std::vector<qv::SoundEffect*> effects;
     for (const char* name : kEffects)
@@ -41,6 +44,7 @@ BENCHMARK(BM_SynthesiseTownEffects)->Unit(benchmark::kMillisecond);
 
 void BM_EveryEffectEveryFrame(benchmark::State& state) {
     qv::Engine engine;
+    qv::RegisterAudioTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     std::vector<qv::SoundEffect*> effects;
     for (const char* name : kEffects)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "battle/RegisterBattleTypes.h"
 #include "battle/screens/GameStatusUI.h"
 #include "battle/units/SoliderData.h"
 #include "bench/AllocCounter.h"
@@ -37,6 +38,7 @@ void BM_BattleUnits(benchmark::State& state) {
     qv::Log::SetConsoleLevel(qv::LogLevel::Error);
     qv::Application::SetHeadless(true);
     qv::Engine engine;
+    qv::RegisterBattleTypes();
     qv::Random::InitState(5);
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     qv::Content::Setup();

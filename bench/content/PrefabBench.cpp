@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "gameplay/RegisterGameplayTypes.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ const std::vector<const char*> kItems = {"prefabs/items/Wheat", "prefabs/items/L
 
 void Instantiate(benchmark::State& state, const std::vector<const char*>& paths, int count) {
     qv::Engine engine;
+    qv::RegisterGameplayTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     std::vector<qv::Prefab*> prefabs;
     for (const char* path : paths) prefabs.push_back(qv::Assets::LoadPrefab(path));

@@ -18,6 +18,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/pickables/Pickable.h"
@@ -56,6 +57,7 @@ qv::InventoryManager* Carrier(const char* name, const qv::Vec3& at) {
 void BM_TradeLoop(benchmark::State& state) {
     const Seller seller = static_cast<Seller>(state.range(0));
     qv::Engine engine;
+    qv::RegisterGameplayTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     auto* wheat = qv::Assets::Load<qv::PickableDefinition>("assets/pickables/Wheat");
     auto* money = qv::Assets::Load<qv::IntVariable>("assets/pickables/variables/Money");

@@ -21,6 +21,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/TweenManager.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/actors/HumanoidAnimationManager.h"
 #include "gameplay/data/UniqueIntListVariable.h"
 #include "gameplay/data/database/GatheringToolDefinitionLookup.h"
@@ -80,6 +81,7 @@ qv::InventoryManager* Gatherer(const qv::Vec3& at, qv::GatheringToolDefinitionLo
 
 void BM_GatheringFrame(benchmark::State& state) {
     qv::Engine engine;
+    qv::RegisterGameplayTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     auto* owned = qv::Assets::Load<qv::UniqueIntListVariable>("assets/data/OwnedTools");
     owned->SetRuntimeValue(std::make_shared<qv::IntList>(qv::IntList{0, 1, 2}));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "battle/RegisterBattleTypes.h"
 #include "bench/AllocCounter.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
@@ -14,8 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/level_generation/LevelGenerationTrigger.h"
 #include "gameplay/level_generation/LevelGenerator.h"
+#include "publisher/RegisterPublisherTypes.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr float kFrame = 1.f / 60.f;
 void BM_LevelGenerateAndDestroy(benchmark::State& state) {
     qv::Log::SetConsoleLevel(qv::LogLevel::Error);
     qv::Engine engine;
+    qv::RegisterGameplayTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     qv::Random::InitState(3);
     auto* generator = qv::Assets::Load<qv::LevelGenerator>("assets/levels/LevelGenerator");
@@ -49,6 +53,9 @@ struct Town {
 
     explicit Town(bool withLevel) {
         qv::Log::SetConsoleLevel(qv::LogLevel::Error);
+        qv::RegisterGameplayTypes();
+        qv::RegisterBattleTypes();
+        qv::RegisterPublisherTypes();
         qv::Content::SetRoot(QV_CONTENT_ROOT);
         qv::Content::Setup();
         qv::Random::InitState(3);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/RegisterBattleTypes.h"
 #include "bench/AllocCounter.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,8 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "gameplay/RegisterGameplayTypes.h"
+#include "publisher/RegisterPublisherTypes.h"
 
 namespace {
 
@@ -87,6 +90,9 @@ BENCHMARK(BM_NavCrowd)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 void BM_NavBuildTownMesh(benchmark::State& state) {
     qv::Log::SetConsoleLevel(qv::LogLevel::Error);
     qv::Engine engine;
+    qv::RegisterGameplayTypes();
+    qv::RegisterBattleTypes();
+    qv::RegisterPublisherTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     qv::Content::Setup();
     engine.Scenes().LoadScene(1);

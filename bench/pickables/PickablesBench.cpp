@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenManager.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/helpers/TweenHelper.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pools/PickablePool.h"
@@ -21,6 +22,7 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kSimulatedSeconds = 60;
 
 qv::PickablePool* WheatPool() {
+    qv::RegisterGameplayTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     return qv::Assets::Load<qv::PickablePool>("assets/pools/WheatPool");
 }

@@ -13,6 +13,7 @@
 
 #include <imgui.h>
 
+#include "battle/RegisterBattleTypes.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,8 +28,17 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
+#include "gameplay/RegisterGameplayTypes.h"
+#include "publisher/RegisterPublisherTypes.h"
 
 namespace {
+
+// The town places the publisher's entry screen and the battle's castle gate.
+void RegisterTownTypes() {
+    qv::RegisterGameplayTypes();
+    qv::RegisterBattleTypes();
+    qv::RegisterPublisherTypes();
+}
 
 constexpr float kFrame = 1.f / 60.f;
 
@@ -43,6 +53,7 @@ void Prepare() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     qv::Log::SetConsoleLevel(qv::LogLevel::Error);
     qv::Content::SetRoot(QV_CONTENT_ROOT);
+    RegisterTownTypes();
     qv::Content::Setup();
     qv::Random::InitState(3);
 }

@@ -19,6 +19,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
@@ -96,6 +97,7 @@ int Empty(qv::InventoryManager* inventory, qv::PickableDefinition* kind) {
 
 void BM_TransformerTown(benchmark::State& state) {
     qv::Engine engine;
+    qv::RegisterGameplayTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     auto* wheat = qv::Assets::Load<qv::PickableDefinition>("assets/pickables/Wheat");
     auto* flour = qv::Assets::Load<qv::PickableDefinition>("assets/pickables/Flour");

@@ -163,9 +163,3 @@ void Animator::OnLateUpdate() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::AnimatorParameterType, {"Float", qv::AnimatorParameterType::Float},
-                 {"Int", qv::AnimatorParameterType::Int}, {"Bool", qv::AnimatorParameterType::Bool},
-                 {"Trigger", qv::AnimatorParameterType::Trigger})
-QV_REGISTER_STRUCT(qv::AnimatorParameter)
-QV_REGISTER_COMPONENT(qv::Animator)

@@ -11,5 +11,3 @@ void WorkSwing::Reflect(TypeBuilder<WorkSwing>& b) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_STRUCT(qv::WorkSwing)

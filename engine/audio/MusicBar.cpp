@@ -4,8 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_STRUCT(MusicBar)
-
 void MusicBar::Reflect(TypeBuilder<MusicBar>& b) {
     b.Field("chord", &MusicBar::chord);
     b.Field("melody", &MusicBar::melody);

@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(MusicPlayer)
-
 void MusicPlayer::Reflect(TypeBuilder<MusicPlayer>& b) {
     b.Field("_track", &MusicPlayer::_track);
 }

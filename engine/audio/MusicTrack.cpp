@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(MusicTrack)
-
 void MusicTrack::Reflect(TypeBuilder<MusicTrack>& b) {
     b.Field("_bpm", &MusicTrack::_bpm);
     b.Field("_bars", &MusicTrack::_bars);

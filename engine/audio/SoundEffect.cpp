@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(SoundEffect)
-
 namespace {
 constexpr int32_t kMostVoices = 16;
 constexpr float kLongest = 10.f;  // seconds: effects are short

@@ -6,12 +6,10 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(SoundEmitter)
-QV_REGISTER_METHOD(SoundEmitter, Play)
-QV_REGISTER_METHOD(SoundEmitter, PlayEffect)
-
 void SoundEmitter::Reflect(TypeBuilder<SoundEmitter>& b) {
     b.Field("_effect", &SoundEmitter::_effect);
+    b.Method<&SoundEmitter::Play>("Play");
+    b.Method<&SoundEmitter::PlayEffect>("PlayEffect");
 }
 
 void SoundEmitter::Play() {

@@ -4,10 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_STRUCT(ToneLayer)
-QV_REGISTER_ENUM(Waveform, {"Sine", Waveform::Sine}, {"Triangle", Waveform::Triangle},
-                 {"Square", Waveform::Square}, {"Saw", Waveform::Saw}, {"Noise", Waveform::Noise})
-
 void ToneLayer::Reflect(TypeBuilder<ToneLayer>& b) {
     b.Field("waveform", &ToneLayer::waveform);
     b.Field("frequency", &ToneLayer::frequency);

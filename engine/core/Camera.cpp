@@ -94,5 +94,3 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::Camera)

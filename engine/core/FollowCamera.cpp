@@ -43,5 +43,3 @@ void FollowCamera::Place(const Vec3& position) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::FollowCamera)

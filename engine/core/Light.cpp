@@ -40,6 +40,3 @@ Vec3 Light::Direction() const {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::LightType, {"Directional", qv::LightType::Directional})
-QV_REGISTER_COMPONENT(qv::Light)

@@ -12,9 +12,3 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::PrimitiveShape, {"Cube", qv::PrimitiveShape::Cube},
-                 {"Sphere", qv::PrimitiveShape::Sphere}, {"Cylinder", qv::PrimitiveShape::Cylinder},
-                 {"Cone", qv::PrimitiveShape::Cone}, {"Capsule", qv::PrimitiveShape::Capsule},
-                 {"Plane", qv::PrimitiveShape::Plane})
-QV_REGISTER_COMPONENT(qv::MeshRenderer)

@@ -22,6 +22,13 @@ void* TypeInfo::FieldAddress(const FieldInfo& field, void* object) const {
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const MethodInfo& m : t->methods)
+            if (m.name == methodName) return &m;
+    return nullptr;
+}
+
 bool TypeInfo::IsA(const std::type_info& type) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (*t->cppType == type) return true;

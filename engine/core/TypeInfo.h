@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/FieldType.h"
+#include "engine/core/MethodInfo.h"
 
 namespace qv {
 
@@ -25,8 +26,8 @@ struct FieldInfo {
     bool required = false;
 };
 
-// The configured fields of one class, its base and how to make one. Built once per type from its
-// static Reflect function; registered types can also be found by name.
+// The configured fields and bindable methods of one class, its base and how to make one. Built once per type
+// from its static Reflect function; registered types can also be found by name.
 struct TypeInfo {
     std::string name;  // empty until registered
     const std::type_info* cppType = &typeid(void);
@@ -35,6 +36,7 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     void* (*toBase)(void*) = nullptr;  // this type's pointer to the base's pointer
     std::vector<FieldInfo> fields;     // own fields only, in declaration order
+    std::vector<MethodInfo> methods;   // own bindable methods
     // Components and assets: a new default instance; null for abstract types.
     Component* (*createComponent)() = nullptr;
     uint32_t hooks = 0;
@@ -46,6 +48,8 @@ struct TypeInfo {
     // this type). Null when there is no such field.
     const FieldInfo* FindField(std::string_view fieldName) const;
     void* FieldAddress(const FieldInfo& field, void* object) const;
+    // A bindable method of this type or of a base; null when there is none.
+    const MethodInfo* FindMethod(std::string_view methodName) const;
     // Whether this type is, or derives through registered bases from, the given C++ type.
     bool IsA(const std::type_info& type) const;
     // Every field, bases first.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
 
@@ -22,10 +23,26 @@ Registry& registry() {
     return r;
 }
 
-// "qv::Camera" -> "Camera": content files name types without their namespace.
+// "qv::Camera" -> "Camera": content files name types without their namespace (template arguments keep
+// theirs: "qv::Saveable<qv::Money>" -> "Saveable<qv::Money>").
 std::string ShortName(const std::string& name) {
-    const size_t colon = name.rfind("::");
+    const size_t colon = name.rfind("::", name.find('<'));
     return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string Demangled(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+std::string Demangled(const std::type_info& type) {
+    return Demangled(type.name());
+}
+
+[[noreturn]] void Clash(const std::string& what) {
+    throw std::logic_error("type registration: " + what);
 }
 
 }  // namespace
@@ -46,11 +63,19 @@ bool EnumInfo::ValueOf(std::string_view valueName, int64_t& out) const {
     return false;
 }
 
-void TypeRegistry::Add(TypeInfo& info) {
-    info.name = ShortName(info.name);
-    info.registered = true;
+void TypeRegistry::Add(TypeInfo& info, std::string_view name, TypeCategory category) {
+    const std::string n = name.empty() ? DefaultNameOf(*info.cppType) : std::string(name);
     Registry& r = registry();
-    r.byName[info.name] = &info;
+    if (auto it = r.byName.find(n); it != r.byName.end() && it->second != &info)
+        Clash("'" + n + "' names both " + Demangled(*it->second->cppType) + " and " +
+              Demangled(*info.cppType));
+    if (info.registered && (info.name != n || info.category != category))
+        Clash(Demangled(*info.cppType) + " is registered as '" + info.name + "', not again as '" + n + "'");
+    info.name = n;
+    info.category = category;
+    info.registered = true;
+    for (MethodInfo& m : info.methods) m.typeName = n;
+    r.byName[n] = &info;
     r.byType[std::type_index(*info.cppType)] = &info;
 }
 
@@ -73,8 +98,15 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 }
 
 void TypeRegistry::AddEnum(const std::type_info& type, EnumInfo info) {
-    info.name = ShortName(info.name);
-    registry().enums[std::type_index(type)] = std::move(info);
+    if (info.name.empty()) info.name = DefaultNameOf(type);
+    Registry& r = registry();
+    for (const auto& [t, e] : r.enums) {
+        if (t == std::type_index(type) && (e.name != info.name || e.values != info.values))
+            Clash("enum " + Demangled(type) + " is registered as '" + e.name + "' with other values");
+        if (t != std::type_index(type) && e.name == info.name)
+            Clash("enum '" + info.name + "' names both " + Demangled(t.name()) + " and " + Demangled(type));
+    }
+    r.enums[std::type_index(type)] = std::move(info);
 }
 
 const EnumInfo* TypeRegistry::FindEnum(const std::type_info& type) {
@@ -86,10 +118,11 @@ const EnumInfo* TypeRegistry::FindEnum(const std::type_info& type) {
 std::string TypeRegistry::NameOf(const std::type_info& type) {
     if (const TypeInfo* info = Find(type)) return info->name;
     if (const EnumInfo* e = FindEnum(type)) return e->name;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return ShortName(status == 0 && demangled ? demangled.get() : type.name());
+    return DefaultNameOf(type);
+}
+
+std::string TypeRegistry::DefaultNameOf(const std::type_info& type) {
+    return ShortName(Demangled(type));
 }
 
 }  // namespace qv

@@ -23,25 +23,33 @@ struct EnumInfo {
     bool ValueOf(std::string_view valueName, int64_t& out) const;
 };
 
-// Every type that content files may name. Registration happens during static initialisation
-// (QV_REGISTER_* in a .cpp); lookups are read-only afterwards, so loader threads may use them.
+// Every type that content files may name. Each module fills it from one registration function
+// (RegisterCoreTypes, RegisterUiTypes, ..., RegisterGameplayTypes) that the game's set-up and the test and
+// benchmark mains call before any content loads; lookups are read-only afterwards, so loader threads may
+// use them. Registering a type again under the same name changes nothing.
 class TypeRegistry {
   public:
-    static void Add(TypeInfo& info);
+    // Names the type (empty: its default name) and files it under the category. Throws std::logic_error
+    // when the name is taken by another type or the type is registered under another name.
+    static void Add(TypeInfo& info, std::string_view name, TypeCategory category);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(const std::type_info& type);
     static std::vector<const TypeInfo*> All();
 
+    // An enum's value names (an empty name: its default name); the same checks as Add.
     static void AddEnum(const std::type_info& type, EnumInfo info);
     static const EnumInfo* FindEnum(const std::type_info& type);
-    // A readable name for a C++ type: its registered name, else the demangled name.
+    // A readable name for a C++ type: its registered name, else the demangled name without namespaces.
     static std::string NameOf(const std::type_info& type);
+    // The content name a type gets by default: its C++ name without namespaces ("qv::Camera" -> "Camera").
+    static std::string DefaultNameOf(const std::type_info& type);
 };
 
-// Declares the configured fields of T inside T's static Reflect function:
-//     static void Reflect(qv::TypeBuilder<Spawner>& b) {
-//         b.Base<Building>();
-//         b.Field("_interval", &Spawner::_interval).Required();
+// Declares the configured fields and bindable methods of T inside T's static Reflect function:
+//     void UIButton::Reflect(qv::TypeBuilder<UIButton>& b) {
+//         b.Base<UISelectable>();
+//         b.Field("_onClick", &UIButton::_onClick);
+//         b.Method<&UIButton::Click>("Click");
 //     }
 template <class T>
 class TypeBuilder {
@@ -80,6 +88,15 @@ class TypeBuilder {
         return FieldOptions(_info.fields.back());
     }
 
+    // A method that designer-bound events may call: a member of T or of a base taking nothing or one int,
+    // float, bool, std::string, or pointer to an object, component or asset. It must not be overloaded.
+    // Subclasses that name T as their Base find it too.
+    template <auto M>
+    TypeBuilder& Method(std::string name) {
+        _info.methods.push_back(detail::MakeMethodInfo<T, M>(std::move(name)));
+        return *this;
+    }
+
   private:
     TypeInfo& _info;
 };
@@ -97,6 +114,7 @@ TypeInfo BuildTypeInfo() {
         TypeBuilder<T> b(info);
         TypeAccess::Reflect<T>(b);
     }
+    for (MethodInfo& m : info.methods) m.typeName = TypeRegistry::DefaultNameOf(typeid(T));
     return info;
 }
 
@@ -113,66 +131,40 @@ const TypeInfo& TypeOf() {
     return detail::MutableTypeOf<T>();
 }
 
+// Registration, called from a module's registration function. The content name is the class name
+// without namespaces unless one is given (templates such as Saveable<int> need one).
 template <class T>
-bool RegisterComponent(const char* name) {
+void RegisterComponent(std::string_view name = {}) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& info = detail::MutableTypeOf<T>();
-    info.name = name;
-    info.category = TypeCategory::Component;
     if constexpr (!std::is_abstract_v<T>) {
         info.createComponent = []() -> Component* { return new T(); };
         info.hooks = HookMaskOf<T>();
     }
-    TypeRegistry::Add(info);
-    return true;
+    TypeRegistry::Add(info, name, TypeCategory::Component);
 }
 
 template <class T>
-bool RegisterAsset(const char* name) {
+void RegisterAsset(std::string_view name = {}) {
     static_assert(std::is_base_of_v<DefinitionAsset, T>);
     TypeInfo& info = detail::MutableTypeOf<T>();
-    info.name = name;
-    info.category = TypeCategory::Asset;
     if constexpr (!std::is_abstract_v<T>) info.createAsset = []() -> DefinitionAsset* { return new T(); };
-    TypeRegistry::Add(info);
-    return true;
+    TypeRegistry::Add(info, name, TypeCategory::Asset);
 }
 
 template <class T>
-bool RegisterStruct(const char* name) {
-    TypeInfo& info = detail::MutableTypeOf<T>();
-    info.name = name;
-    info.category = TypeCategory::Struct;
-    TypeRegistry::Add(info);
-    return true;
+void RegisterStruct(std::string_view name = {}) {
+    TypeRegistry::Add(detail::MutableTypeOf<T>(), name, TypeCategory::Struct);
 }
 
+// RegisterEnum<Shape>({{"Cube", Shape::Cube}, {"Sphere", Shape::Sphere}}): the names content files use.
 template <class E>
-bool RegisterEnum(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
+void RegisterEnum(std::initializer_list<std::pair<const char*, E>> values, std::string_view name = {}) {
     static_assert(std::is_enum_v<E>);
     EnumInfo info;
     info.name = name;
     for (const auto& [n, v] : values) info.values.emplace_back(n, static_cast<int64_t>(v));
     TypeRegistry::AddEnum(typeid(E), std::move(info));
-    return true;
 }
 
 }  // namespace qv
-
-#define QV_REFLECT_CAT2(a, b) a##b
-#define QV_REFLECT_CAT(a, b) QV_REFLECT_CAT2(a, b)
-#define QV_REFLECT_REGISTRAR(call)                                                 \
-    namespace {                                                                    \
-    [[maybe_unused]] const bool QV_REFLECT_CAT(qvRegistered_, __COUNTER__) = call; \
-    }
-
-// In the type's .cpp, at namespace scope. The name in content files is the class name as written.
-// Executables must link the libraries that hold registrations with qv_link_whole (cmake/Targets.cmake),
-// or the linker drops them.
-#define QV_REGISTER_COMPONENT(T) QV_REFLECT_REGISTRAR(::qv::RegisterComponent<T>(#T))
-#define QV_REGISTER_ASSET(T) QV_REFLECT_REGISTRAR(::qv::RegisterAsset<T>(#T))
-#define QV_REGISTER_STRUCT(T) QV_REFLECT_REGISTRAR(::qv::RegisterStruct<T>(#T))
-#define QV_REGISTER_COMPONENT_AS(T, name) QV_REFLECT_REGISTRAR(::qv::RegisterComponent<T>(name))
-#define QV_REGISTER_ASSET_AS(T, name) QV_REFLECT_REGISTRAR(::qv::RegisterAsset<T>(name))
-// QV_REGISTER_ENUM(Shape, {"Cube", Shape::Cube}, {"Sphere", Shape::Sphere})
-#define QV_REGISTER_ENUM(E, ...) QV_REFLECT_REGISTRAR((::qv::RegisterEnum<E>(#E, {__VA_ARGS__})))

@@ -171,5 +171,3 @@ void NavMeshAgent::Turn(const Vec3& velocity, float deltaSeconds) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::NavMeshAgent)

@@ -47,5 +47,3 @@ void NavMeshObstacle::Sync(float deltaSeconds) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::NavMeshObstacle)

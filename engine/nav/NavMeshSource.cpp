@@ -34,7 +34,3 @@ void NavMeshSource::Changed() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::NavArea, {"Walkable", qv::NavArea::Walkable}, {"NotWalkable", qv::NavArea::NotWalkable},
-                 {"Ignore", qv::NavArea::Ignore})
-QV_REGISTER_COMPONENT(qv::NavMeshSource)

@@ -18,6 +18,7 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& b) {
     b.Field("_collectObjects", &NavMeshSurface::_collectObjects);
     b.Field("_boundsCenter", &NavMeshSurface::_boundsCenter);
     b.Field("_boundsSize", &NavMeshSurface::_boundsSize);
+    b.Method<&NavMeshSurface::Build>("Build");
 }
 
 void NavMeshSurface::OnEnable() {
@@ -54,8 +55,3 @@ void NavMeshSurface::SetBounds(const Vec3& center, const Vec3& size) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::NavCollectObjects, {"Marked", qv::NavCollectObjects::Marked},
-                 {"All", qv::NavCollectObjects::All})
-QV_REGISTER_COMPONENT(qv::NavMeshSurface)
-QV_REGISTER_METHOD(qv::NavMeshSurface, Build)

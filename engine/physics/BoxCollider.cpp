@@ -22,5 +22,3 @@ void BoxCollider::SetSize(const Vec3& size) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::BoxCollider)

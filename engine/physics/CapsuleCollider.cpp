@@ -53,5 +53,3 @@ void CapsuleCollider::SetDirection(int axis) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::CapsuleCollider)

@@ -98,5 +98,3 @@ void RigidBody::SettingsChanged() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::RigidBody)

@@ -24,5 +24,3 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::SphereCollider)

@@ -5,6 +5,12 @@
 
 namespace qv {
 
+void ActiveSwitch::Reflect(TypeBuilder<ActiveSwitch>& b) {
+    b.Method<&ActiveSwitch::Show>("Show");
+    b.Method<&ActiveSwitch::Hide>("Hide");
+    b.Method<&ActiveSwitch::Toggle>("Toggle");
+}
+
 void ActiveSwitch::Show() {
     gameObject()->SetActive(true);
 }
@@ -18,8 +24,3 @@ void ActiveSwitch::Toggle() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::ActiveSwitch)
-QV_REGISTER_METHOD(qv::ActiveSwitch, Show)
-QV_REGISTER_METHOD(qv::ActiveSwitch, Hide)
-QV_REGISTER_METHOD(qv::ActiveSwitch, Toggle)

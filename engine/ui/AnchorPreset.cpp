@@ -1,7 +1,5 @@
 #include "engine/ui/AnchorPreset.h"
 
-#include "engine/core/Reflection.h"
-
 namespace qv {
 
 AnchorRange AnchorsOf(AnchorPreset preset) {
@@ -36,12 +34,3 @@ AnchorRange AnchorsOf(AnchorPreset preset) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::AnchorPreset, {"Custom", qv::AnchorPreset::Custom}, {"Center", qv::AnchorPreset::Center},
-                 {"Top", qv::AnchorPreset::Top}, {"Bottom", qv::AnchorPreset::Bottom},
-                 {"Left", qv::AnchorPreset::Left}, {"Right", qv::AnchorPreset::Right},
-                 {"TopLeft", qv::AnchorPreset::TopLeft}, {"TopRight", qv::AnchorPreset::TopRight},
-                 {"BottomLeft", qv::AnchorPreset::BottomLeft}, {"BottomRight", qv::AnchorPreset::BottomRight},
-                 {"StretchHorizontal", qv::AnchorPreset::StretchHorizontal},
-                 {"StretchVertical", qv::AnchorPreset::StretchVertical},
-                 {"Stretch", qv::AnchorPreset::Stretch})

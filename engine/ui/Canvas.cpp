@@ -126,9 +126,3 @@ void Canvas::OnCreate() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::RenderMode, {"ScreenSpace", qv::RenderMode::ScreenSpace},
-                 {"WorldSpace", qv::RenderMode::WorldSpace})
-QV_REGISTER_ENUM(qv::CanvasScaleMode, {"ConstantPixelSize", qv::CanvasScaleMode::ConstantPixelSize},
-                 {"ScaleWithScreenSize", qv::CanvasScaleMode::ScaleWithScreenSize})
-QV_REGISTER_COMPONENT(qv::Canvas)

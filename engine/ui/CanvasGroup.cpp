@@ -12,6 +12,7 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& b) {
     b.Field("_alpha", &CanvasGroup::_alpha);
     b.Field("_interactable", &CanvasGroup::_interactable);
     b.Field("_blocksRaycasts", &CanvasGroup::_blocksRaycasts);
+    b.Method<&CanvasGroup::SetAlpha>("SetAlpha");
 }
 
 void CanvasGroup::SetAlpha(float alpha) {
@@ -26,6 +27,3 @@ void CanvasGroup::OnCreate() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::CanvasGroup)
-QV_REGISTER_METHOD(qv::CanvasGroup, SetAlpha)

@@ -79,6 +79,3 @@ void LookAtConstraint::OnCreate() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_STRUCT(qv::ConstraintSource)
-QV_REGISTER_COMPONENT(qv::LookAtConstraint)

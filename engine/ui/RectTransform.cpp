@@ -156,5 +156,3 @@ void RectTransform::OnCreate() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::RectTransform)

@@ -1,7 +1,5 @@
 #include "engine/ui/TextAlignment.h"
 
-#include "engine/core/Reflection.h"
-
 namespace qv {
 
 Vec2 AlignmentFractions(TextAlignment alignment) {
@@ -12,11 +10,3 @@ Vec2 AlignmentFractions(TextAlignment alignment) {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::TextAlignment, {"UpperLeft", qv::TextAlignment::UpperLeft},
-                 {"UpperCenter", qv::TextAlignment::UpperCenter},
-                 {"UpperRight", qv::TextAlignment::UpperRight}, {"MiddleLeft", qv::TextAlignment::MiddleLeft},
-                 {"MiddleCenter", qv::TextAlignment::MiddleCenter},
-                 {"MiddleRight", qv::TextAlignment::MiddleRight}, {"LowerLeft", qv::TextAlignment::LowerLeft},
-                 {"LowerCenter", qv::TextAlignment::LowerCenter},
-                 {"LowerRight", qv::TextAlignment::LowerRight})

@@ -9,6 +9,7 @@ namespace qv {
 void UIButton::Reflect(TypeBuilder<UIButton>& b) {
     b.Base<UISelectable>();
     b.Field("_onClick", &UIButton::_onClick);
+    b.Method<&UIButton::Click>("Click");
 }
 
 bool UIButton::Click() {
@@ -31,6 +32,3 @@ void UIButton::Raise() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::UIButton)
-QV_REGISTER_METHOD(qv::UIButton, Click)

@@ -16,6 +16,7 @@ void UIImage::Reflect(TypeBuilder<UIImage>& b) {
     b.Field("_fillOrigin", &UIImage::_fillOrigin);
     b.Field("_fillAmount", &UIImage::_fillAmount);
     b.Field("_fillClockwise", &UIImage::_fillClockwise);
+    b.Method<&UIImage::SetFillAmount>("SetFillAmount");
 }
 
 void UIImage::SetSprite(std::string path) {
@@ -60,10 +61,3 @@ void UIImage::OnCreate() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::FillMethod, {"None", qv::FillMethod::None}, {"Horizontal", qv::FillMethod::Horizontal},
-                 {"Vertical", qv::FillMethod::Vertical}, {"Radial360", qv::FillMethod::Radial360})
-QV_REGISTER_ENUM(qv::FillOrigin, {"Bottom", qv::FillOrigin::Bottom}, {"Right", qv::FillOrigin::Right},
-                 {"Top", qv::FillOrigin::Top}, {"Left", qv::FillOrigin::Left})
-QV_REGISTER_COMPONENT(qv::UIImage)
-QV_REGISTER_METHOD(qv::UIImage, SetFillAmount)

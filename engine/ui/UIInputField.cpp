@@ -19,6 +19,8 @@ void UIInputField::Reflect(TypeBuilder<UIInputField>& b) {
     b.Field("_textColor", &UIInputField::_textColor);
     b.Field("_placeholderColor", &UIInputField::_placeholderColor);
     b.Field("_alignment", &UIInputField::_alignment);
+    b.Method<&UIInputField::ActivateInputField>("ActivateInputField");
+    b.Method<&UIInputField::DeactivateInputField>("DeactivateInputField");
 }
 
 namespace {
@@ -141,7 +143,3 @@ void UIInputField::OnCreate() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::UIInputField)
-QV_REGISTER_METHOD(qv::UIInputField, ActivateInputField)
-QV_REGISTER_METHOD(qv::UIInputField, DeactivateInputField)

@@ -19,6 +19,7 @@ void UISlider::Reflect(TypeBuilder<UISlider>& b) {
     b.Field("_handleColor", &UISlider::_handleColor);
     b.Field("_fillRect", &UISlider::_fillRect);
     b.Field("_handleRect", &UISlider::_handleRect);
+    b.Method<&UISlider::SetValue>("SetValue");
 }
 
 void UISlider::SetMinValue(float value) {
@@ -149,10 +150,3 @@ void UISlider::OnEnable() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_ENUM(qv::SliderDirection, {"LeftToRight", qv::SliderDirection::LeftToRight},
-                 {"RightToLeft", qv::SliderDirection::RightToLeft},
-                 {"BottomToTop", qv::SliderDirection::BottomToTop},
-                 {"TopToBottom", qv::SliderDirection::TopToBottom})
-QV_REGISTER_COMPONENT(qv::UISlider)
-QV_REGISTER_METHOD(qv::UISlider, SetValue)

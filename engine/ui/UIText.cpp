@@ -10,9 +10,7 @@ void UIText::Reflect(TypeBuilder<UIText>& b) {
     b.Field("_fontSize", &UIText::_fontSize);
     b.Field("_alignment", &UIText::_alignment);
     b.Field("_wrap", &UIText::_wrap);
+    b.Method<&UIText::SetText>("SetText");
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::UIText)
-QV_REGISTER_METHOD(qv::UIText, SetText)

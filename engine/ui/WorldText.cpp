@@ -23,5 +23,3 @@ void WorldText::OnDisable() {
 }
 
 }  // namespace qv
-
-QV_REGISTER_COMPONENT(qv::WorldText)

@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(HumanoidAnimationManager)
-
 void HumanoidAnimationManager::Reflect(TypeBuilder<HumanoidAnimationManager>& b) {
     b.Field("_animator", &HumanoidAnimationManager::_animator);
     b.Field("_moveName", &HumanoidAnimationManager::_moveName);

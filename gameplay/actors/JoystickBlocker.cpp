@@ -8,8 +8,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(JoystickBlocker)
-
 namespace {
 
 std::vector<const JoystickBlocker*>& Blocking() {

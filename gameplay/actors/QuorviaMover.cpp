@@ -11,8 +11,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(QuorviaMover)
-
 namespace {
 // Below this squared length an input is zero and the facing stays.
 constexpr float kZeroSqrLength = 1e-10f;

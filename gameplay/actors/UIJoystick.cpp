@@ -16,8 +16,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(UIJoystick)
-
 namespace {
 
 // Puts the centre of a screen element's rectangle at a screen position (world z 0), whatever its pivot.

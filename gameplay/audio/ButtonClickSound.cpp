@@ -8,8 +8,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(ButtonClickSound)
-
 void ButtonClickSound::Reflect(TypeBuilder<ButtonClickSound>& b) {
     b.Field("_click", &ButtonClickSound::_click);
 }

@@ -9,8 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(InventorySounds)
-
 void InventorySounds::Reflect(TypeBuilder<InventorySounds>& b) {
     b.Field("_inventory", &InventorySounds::_inventory);
     b.Field("_pickedUp", &InventorySounds::_pickedUp);

@@ -8,8 +8,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(ValueSounds)
-
 void ValueSounds::Reflect(TypeBuilder<ValueSounds>& b) {
     b.Field("_variable", &ValueSounds::_variable);
     b.Field("_increased", &ValueSounds::_increased);

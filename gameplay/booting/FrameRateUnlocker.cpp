@@ -4,8 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(FrameRateUnlocker)
-
 void FrameRateUnlocker::OnCreate() {
     Application::SetTargetFrameRate(_targetFrameRate);
 }

@@ -9,8 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(GameBooter)
-
 void GameBooter::Reflect(TypeBuilder<GameBooter>& b) {
     b.Field("_currentLevel", &GameBooter::_currentLevel);
     b.Field("_progressBarImage", &GameBooter::_progressBarImage);
@@ -61,6 +59,14 @@ int GameBooter::LevelToLoad() {
                    " scenes); opening level 1",
                this);
     return 1;
+}
+
+UIImage* GameBooter::ProgressBarImage() const {
+    return _progressBarImage.get();
+}
+
+void GameBooter::SetProgressBarImage(UIImage* image) {
+    _progressBarImage = image;
 }
 
 }  // namespace qv

@@ -17,8 +17,8 @@ class GameBooter : public Component {
 
     IntVariable* CurrentLevel() const { return _currentLevel; }
     void SetCurrentLevel(IntVariable* level) { _currentLevel = level; }
-    UIImage* ProgressBarImage() const { return _progressBarImage.get(); }
-    void SetProgressBarImage(UIImage* image) { _progressBarImage = image; }
+    UIImage* ProgressBarImage() const;
+    void SetProgressBarImage(UIImage* image);
     bool SaveFileRestored() const { return _saveFileRestored; }
 
     void OnEnable() override;

@@ -1,11 +1,8 @@
 #include "gameplay/booting/LoadingScreenTween.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 
 namespace qv {
-
-QV_REGISTER_COMPONENT(LoadingScreenTween)
 
 void LoadingScreenTween::OnStart() {
     Transform* t = transform();

@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(AutomaticSaveLoad)
-
 void AutomaticSaveLoad::Reflect(TypeBuilder<AutomaticSaveLoad>& b) {
     b.Field("_saveManager", &AutomaticSaveLoad::_saveManager);
     b.Field("_saveAutomatically", &AutomaticSaveLoad::_saveAutomatically);

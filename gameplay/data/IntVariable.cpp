@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(IntVariable)
-
 void IntVariable::RestoreState(const SaveState& state) {
     const SaveState fallback = state.IsAbsent() ? GetDefaultValue() : SaveState();
     const SaveState& s = state.IsAbsent() ? fallback : state;

@@ -26,8 +26,6 @@ std::string Describe(const DefinitionAsset& asset) {
 
 }  // namespace
 
-QV_REGISTER_ASSET(SaveManager)
-
 SaveManager::SaveManager() : _saveUpgrader(std::make_unique<SaveUpgrader>()) {}
 
 void SaveManager::OnEnable() {

@@ -9,8 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(UniqueIntListVariable)
-
 UniqueIntListVariable::UniqueIntListVariable() {
     _initialValue = std::make_shared<IntList>();
 }

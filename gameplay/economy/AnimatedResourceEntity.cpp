@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/data/IntVariable.h"
@@ -10,8 +9,6 @@
 #include "gameplay/pools/AnimatedResourceEntityPool.h"
 
 namespace qv {
-
-QV_REGISTER_COMPONENT(AnimatedResourceEntity)
 
 void AnimatedResourceEntity::Initialize(IntVariable* var, int32_t resourceAmount,
                                         ResourceTargetImage* targetImage,

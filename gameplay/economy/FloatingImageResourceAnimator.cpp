@@ -14,8 +14,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(FloatingImageResourceAnimator)
-
 namespace {
 // How far, in screen units, an image pops out before it heads for the icon.
 constexpr float kScatterRadius = 100.f;

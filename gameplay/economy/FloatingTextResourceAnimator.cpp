@@ -16,8 +16,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(FloatingTextResourceAnimator)
-
 namespace {
 // The text faces a point far along the camera's view, so that it is turned like the view, not towards
 // the camera's position.

@@ -15,8 +15,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(ResourceSpender)
-
 void ResourceSpender::Reflect(TypeBuilder<ResourceSpender>& b) {
     b.Field("_spendablePickables", &ResourceSpender::_spendablePickables);
     b.Field("_visualFeedbackSpawnRate", &ResourceSpender::_visualFeedbackSpawnRate);

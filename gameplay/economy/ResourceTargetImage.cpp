@@ -9,9 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(ResourceTargetImage)
-QV_REGISTER_METHOD(ResourceTargetImage, PlayFeedback)
-
 namespace {
 constexpr Vec3 kBouncePunch{0.7f, 0.7f, 0.7f};
 constexpr float kBounceDuration = 0.3f;
@@ -21,6 +18,7 @@ constexpr PunchSettings kBounceSwings{.elasticity = 0.f};  // never shrinks belo
 void ResourceTargetImage::Reflect(TypeBuilder<ResourceTargetImage>& b) {
     b.Field("floatingImageResourceAnimator", &ResourceTargetImage::floatingImageResourceAnimator);
     b.Field("_resourceImageScalable", &ResourceTargetImage::_resourceImageScalable);
+    b.Method<&ResourceTargetImage::PlayFeedback>("PlayFeedback");
 }
 
 void ResourceTargetImage::OnCreate() {

@@ -12,16 +12,14 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(SavedUnlock)
-QV_REGISTER_METHOD(SavedUnlock, Unlock)
-QV_REGISTER_METHOD(SavedUnlock, Apply)
-
 void SavedUnlock::Reflect(TypeBuilder<SavedUnlock>& b) {
     b.Field("_timesUnlocked", &SavedUnlock::_timesUnlocked).Required();
     b.Field("_unlocker", &SavedUnlock::_unlocker);
     b.Field("_unlockedObjects", &SavedUnlock::_unlockedObjects);
     b.Field("_onApplied", &SavedUnlock::_onApplied);
     b.Field("_maxTimesUnlocked", &SavedUnlock::_maxTimesUnlocked);
+    b.Method<&SavedUnlock::Unlock>("Unlock");
+    b.Method<&SavedUnlock::Apply>("Apply");
 }
 
 void SavedUnlock::OnCreate() {

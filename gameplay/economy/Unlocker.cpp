@@ -20,10 +20,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(Unlocker)
-QV_REGISTER_METHOD(Unlocker, SetRequiredResource)
-QV_REGISTER_METHOD(Unlocker, StopSpending)
-
 void Unlocker::Reflect(TypeBuilder<Unlocker>& b) {
     b.Field("_onUnlocked", &Unlocker::_onUnlocked);
     b.Field("_resourceCountText", &Unlocker::_resourceCountText);
@@ -34,6 +30,8 @@ void Unlocker::Reflect(TypeBuilder<Unlocker>& b) {
     b.Field("_requiredResource", &Unlocker::_requiredResource);
     b.Field("_workMultipleTimes", &Unlocker::_workMultipleTimes);
     b.Field("_unlockedSound", &Unlocker::_unlockedSound);
+    b.Method<&Unlocker::SetRequiredResource>("SetRequiredResource");
+    b.Method<&Unlocker::StopSpending>("StopSpending");
 }
 
 void Unlocker::OnCreate() {

@@ -11,8 +11,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(GatherableDefinition)
-
 void GatherableDefinition::Reflect(TypeBuilder<GatherableDefinition>& b) {
     b.Field("HitPoints", &GatherableDefinition::_hitPoints);
     b.Field("GatheringOutputPickablePool", &GatherableDefinition::_gatheringOutputPickablePool);

@@ -32,8 +32,6 @@ Vec3 RandomFlatDirection() {
 
 }  // namespace
 
-QV_REGISTER_COMPONENT(GatherableSource)
-
 void GatherableSource::Reflect(TypeBuilder<GatherableSource>& b) {
     b.Field("GatherableDefinition", &GatherableSource::_gatherableDefinition);
     b.Field("_visualTransform", &GatherableSource::_visualTransform);

@@ -12,8 +12,6 @@ namespace {
 constexpr size_t kExpectedSources = 8;
 }
 
-QV_REGISTER_COMPONENT(GatheringTool)
-
 void GatheringTool::Reflect(TypeBuilder<GatheringTool>& b) {
     b.Field("GatheringToolDefinition", &GatheringTool::_gatheringToolDefinition);
 }

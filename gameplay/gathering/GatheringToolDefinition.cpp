@@ -13,8 +13,6 @@ namespace {
 constexpr float kShortestUseInterval = 0.05f;
 }
 
-QV_REGISTER_ASSET(GatheringToolDefinition)
-
 void GatheringToolDefinition::Reflect(TypeBuilder<GatheringToolDefinition>& b) {
     b.Field("DatabaseIndex", &GatheringToolDefinition::_databaseIndex);
     b.Field("gatheringToolType", &GatheringToolDefinition::_gatheringToolType);

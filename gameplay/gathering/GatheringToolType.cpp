@@ -4,8 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(GatheringToolType)
-
 void GatheringToolType::Reflect(TypeBuilder<GatheringToolType>& b) {
     b.Field("TypeName", &GatheringToolType::_typeName);
     b.Field("_interactionAnimationId", &GatheringToolType::_interactionAnimationId);

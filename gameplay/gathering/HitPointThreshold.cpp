@@ -4,9 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_STRUCT(Threshold)
-QV_REGISTER_STRUCT(HitPointThreshold)
-
 void Threshold::Reflect(TypeBuilder<Threshold>& b) {
     b.Field("HitPoint", &Threshold::HitPoint);
     b.Field("PickableSpawnCount", &Threshold::PickableSpawnCount);

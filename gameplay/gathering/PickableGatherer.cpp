@@ -20,8 +20,6 @@ constexpr size_t kExpectedSources = 8;
 constexpr int kNoTier = -99999;
 }  // namespace
 
-QV_REGISTER_COMPONENT(PickableGatherer)
-
 void PickableGatherer::Reflect(TypeBuilder<PickableGatherer>& b) {
     b.Field("gatheringToolDefinitionLookup", &PickableGatherer::_gatheringToolDefinitionLookup);
     b.Field("_inventoryManager", &PickableGatherer::_inventoryManager);

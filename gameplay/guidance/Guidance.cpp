@@ -13,8 +13,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(Guidance)
-
 namespace {
 constexpr float kBobsPerSecond = 0.8f;
 constexpr float kTwoPi = 6.2831853f;

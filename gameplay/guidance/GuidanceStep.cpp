@@ -5,10 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_STRUCT(GuidanceStep)
-QV_REGISTER_ENUM(GuidanceTrigger, {"PickUp", GuidanceTrigger::PickUp}, {"Sale", GuidanceTrigger::Sale},
-                 {"Payment", GuidanceTrigger::Payment})
-
 void GuidanceStep::Reflect(TypeBuilder<GuidanceStep>& b) {
     b.Field("target", &GuidanceStep::target);
     b.Field("offset", &GuidanceStep::offset);

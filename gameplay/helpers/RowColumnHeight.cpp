@@ -20,8 +20,6 @@ void RepairCount(int32_t& count, const char* layoutName, const char* name, const
 
 }  // namespace
 
-QV_REGISTER_STRUCT(RowColumnHeight)
-
 void RowColumnHeight::Reflect(TypeBuilder<RowColumnHeight>& b) {
     b.Field("RowCount", &RowColumnHeight::RowCount);
     b.Field("ColumnCount", &RowColumnHeight::ColumnCount);

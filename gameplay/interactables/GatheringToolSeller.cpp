@@ -12,9 +12,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(GatheringToolSeller)
-QV_REGISTER_METHOD(GatheringToolSeller, Buy)
-
 void GatheringToolSeller::Reflect(TypeBuilder<GatheringToolSeller>& b) {
     b.Field("_money", &GatheringToolSeller::_money);
     b.Field("_floatingTextResourceAnimator", &GatheringToolSeller::_floatingTextResourceAnimator);
@@ -22,6 +19,7 @@ void GatheringToolSeller::Reflect(TypeBuilder<GatheringToolSeller>& b) {
     b.Field("_gatheringToolDefinition", &GatheringToolSeller::_gatheringToolDefinition);
     b.Field("_price", &GatheringToolSeller::_price);
     b.Field("_buyCompleted", &GatheringToolSeller::_buyCompleted);
+    b.Method<&GatheringToolSeller::Buy>("Buy");
 }
 
 void GatheringToolSeller::Configure(IntVariable* money, FloatingTextResourceAnimator* animator,

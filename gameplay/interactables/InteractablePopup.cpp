@@ -10,8 +10,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(InteractablePopup)
-
 void InteractablePopup::Reflect(TypeBuilder<InteractablePopup>& b) {
     b.Field("_canvas", &InteractablePopup::_canvas);
     b.Field("_lookAtConstraint", &InteractablePopup::_lookAtConstraint);

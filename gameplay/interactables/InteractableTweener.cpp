@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(InteractableTweener)
-
 void InteractableTweener::Reflect(TypeBuilder<InteractableTweener>& b) {
     b.Field("_tweenRotateEase", &InteractableTweener::_tweenRotateEase);
     b.Field("_tweenMoveEase", &InteractableTweener::_tweenMoveEase);

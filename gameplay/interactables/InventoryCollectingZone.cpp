@@ -11,8 +11,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(InventoryCollectingZone)
-
 void InventoryCollectingZone::Reflect(TypeBuilder<InventoryCollectingZone>& b) {
     b.Field("_iCollectableByInventory", &InventoryCollectingZone::_iCollectableByInventory);
 }
@@ -67,6 +65,14 @@ void InventoryCollectingZone::Collect(InventoryManager& inventory) {
         _collectingTimer = 0.f;
         return;
     }
+}
+
+GameObject* InventoryCollectingZone::CollectorObject() const {
+    return _iCollectableByInventory.get();
+}
+
+void InventoryCollectingZone::SetCollectorObject(GameObject* object) {
+    _iCollectableByInventory.Reset(object);
 }
 
 }  // namespace qv

@@ -21,8 +21,8 @@ class InventoryCollectingZone : public Component {
     const char* TypeName() const override { return "InventoryCollectingZone"; }
 
     // The object that carries the building's IInventoryCollector; set before the zone is created.
-    GameObject* CollectorObject() const { return _iCollectableByInventory.get(); }
-    void SetCollectorObject(GameObject* object) { _iCollectableByInventory.Reset(object); }
+    GameObject* CollectorObject() const;
+    void SetCollectorObject(GameObject* object);
     IInventoryCollector* Collector() const { return _inventoryCollector.get(); }
 
     float CollectingTimer() const { return _collectingTimer; }

@@ -12,8 +12,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(InventoryFeedingZone)
-
 void InventoryFeedingZone::Reflect(TypeBuilder<InventoryFeedingZone>& b) {
     b.Field("_iCollectableContainedObject", &InventoryFeedingZone::_iCollectableContainedObject);
 }
@@ -66,6 +64,14 @@ void InventoryFeedingZone::Feed(InventoryManager& inventory) {
     if (!item || item->gameObject()->DestroyPending()) return;
     inventory.AddPickable(item);
     _feedingTimer = 0.f;
+}
+
+GameObject* InventoryFeedingZone::ProviderObject() const {
+    return _iCollectableContainedObject.get();
+}
+
+void InventoryFeedingZone::SetProviderObject(GameObject* object) {
+    _iCollectableContainedObject.Reset(object);
 }
 
 }  // namespace qv

@@ -20,8 +20,8 @@ class InventoryFeedingZone : public Component {
     const char* TypeName() const override { return "InventoryFeedingZone"; }
 
     // The object that carries the building's IPickableProvider; set before the zone is created.
-    GameObject* ProviderObject() const { return _iCollectableContainedObject.get(); }
-    void SetProviderObject(GameObject* object) { _iCollectableContainedObject.Reset(object); }
+    GameObject* ProviderObject() const;
+    void SetProviderObject(GameObject* object);
     // Null when the provider was missing when the zone was created (or has gone since).
     IPickableProvider* Provider() const { return _pickableProvider.get(); }
 

@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(LidOpener)
-
 void LidOpener::Reflect(TypeBuilder<LidOpener>& b) {
     b.Field("_lidTransform", &LidOpener::_lidTransform);
 }

@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_STRUCT(InventoryInvisible)
-
 void InventoryInvisible::Reflect(TypeBuilder<InventoryInvisible>& b) {
     b.Base<InventoryBase>();
     b.Field("_capacity", &InventoryInvisible::_capacity);

@@ -14,8 +14,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(InventoryManager)
-
 void InventoryManager::Reflect(TypeBuilder<InventoryManager>& b) {
     b.Field("_inventoryInvisible", &InventoryManager::_inventoryInvisible);
     b.Field("_inventoryVisible", &InventoryManager::_inventoryVisible);

@@ -26,8 +26,6 @@ void RepairCount(int32_t& count, const char* name, const Object* owner) {
 
 }  // namespace
 
-QV_REGISTER_STRUCT(InventoryVisible)
-
 void InventoryVisible::Reflect(TypeBuilder<InventoryVisible>& b) {
     b.Base<InventoryBase>();
     b.Field("_rowColumnHeight", &InventoryVisible::_rowColumnHeight);

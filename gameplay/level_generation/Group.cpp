@@ -4,8 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(Group)
-
 void Group::Reflect(TypeBuilder<Group>&) {}
 
 }  // namespace qv

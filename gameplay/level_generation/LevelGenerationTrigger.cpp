@@ -9,9 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(LevelGenerationTrigger)
-QV_REGISTER_METHOD(LevelGenerationTrigger, SpawnLevel)
-
 void LevelGenerationTrigger::Reflect(TypeBuilder<LevelGenerationTrigger>& b) {
     b.Field("_levelGenerator", &LevelGenerationTrigger::_levelGenerator);
     b.Field("_levelStartingPoint", &LevelGenerationTrigger::_levelStartingPoint);
@@ -19,6 +16,7 @@ void LevelGenerationTrigger::Reflect(TypeBuilder<LevelGenerationTrigger>& b) {
     b.Field("_level", &LevelGenerationTrigger::_level);
     b.Field("_difficulty", &LevelGenerationTrigger::_difficulty);
     b.Field("_tileLength", &LevelGenerationTrigger::_tileLength);
+    b.Method<&LevelGenerationTrigger::SpawnLevel>("SpawnLevel");
 }
 
 void LevelGenerationTrigger::OnCreate() {

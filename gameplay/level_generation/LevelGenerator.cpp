@@ -18,8 +18,6 @@ std::string NameOf(const DefinitionAsset& asset) {
 }
 }  // namespace
 
-QV_REGISTER_ASSET(LevelGenerator)
-
 void LevelGenerator::Reflect(TypeBuilder<LevelGenerator>& b) {
     b.Field("_data", &LevelGenerator::_data);
     b.Field("_townPortal", &LevelGenerator::_townPortal);

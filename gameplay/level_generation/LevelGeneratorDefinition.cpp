@@ -22,8 +22,6 @@ std::string ProblemOf(const SpawnableGroup& groups, const std::string& field) {
 
 }  // namespace
 
-QV_REGISTER_ASSET(LevelGeneratorDefinition)
-
 void LevelGeneratorDefinition::Reflect(TypeBuilder<LevelGeneratorDefinition>& b) {
     b.Field("_spawnableGroups", &LevelGeneratorDefinition::_spawnableGroups);
     b.Field("levelEndGroup", &LevelGeneratorDefinition::levelEndGroup);

@@ -9,8 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(Portal)
-
 void Portal::Reflect(TypeBuilder<Portal>& b) {
     b.Field("_levelGenerator", &Portal::_levelGenerator);
     b.Field("_shouldTeleport", &Portal::_shouldTeleport);

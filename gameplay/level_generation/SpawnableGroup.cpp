@@ -4,8 +4,6 @@
 
 namespace qv {
 
-QV_REGISTER_STRUCT(SpawnableGroup)
-
 void SpawnableGroup::Reflect(TypeBuilder<SpawnableGroup>& b) {
     b.Field("Group", &SpawnableGroup::Group);
 }

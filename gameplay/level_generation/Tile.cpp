@@ -13,8 +13,6 @@ namespace {
 constexpr Vec4 kAreaColor{1.f, 0.85f, 0.2f, 1.f};
 }  // namespace
 
-QV_REGISTER_COMPONENT(Tile)
-
 void Tile::Reflect(TypeBuilder<Tile>& b) {
     b.Field("_spawnRange", &Tile::_spawnRange);
     b.Field("_centerPoint", &Tile::_centerPoint);

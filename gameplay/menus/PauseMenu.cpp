@@ -16,13 +16,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(PauseMenu)
-QV_REGISTER_METHOD(PauseMenu, Open)
-QV_REGISTER_METHOD(PauseMenu, Resume)
-QV_REGISTER_METHOD(PauseMenu, Toggle)
-QV_REGISTER_METHOD(PauseMenu, StepFrameRateCap)
-QV_REGISTER_METHOD(PauseMenu, Quit)
-
 void PauseMenu::Reflect(TypeBuilder<PauseMenu>& b) {
     b.Field("_panel", &PauseMenu::_panel);
     b.Field("_pauseButton", &PauseMenu::_pauseButton);
@@ -32,6 +25,11 @@ void PauseMenu::Reflect(TypeBuilder<PauseMenu>& b) {
     b.Field("_frameRateButton", &PauseMenu::_frameRateButton);
     b.Field("_frameRateText", &PauseMenu::_frameRateText);
     b.Field("_quitButton", &PauseMenu::_quitButton);
+    b.Method<&PauseMenu::Open>("Open");
+    b.Method<&PauseMenu::Resume>("Resume");
+    b.Method<&PauseMenu::Toggle>("Toggle");
+    b.Method<&PauseMenu::StepFrameRateCap>("StepFrameRateCap");
+    b.Method<&PauseMenu::Quit>("Quit");
 }
 
 void PauseMenu::OnCreate() {

@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(ConditionMonitorEntity)
-
 void ConditionMonitorEntity::Reflect(TypeBuilder<ConditionMonitorEntity>& b) {
     b.Field("_image", &ConditionMonitorEntity::_image);
     b.Field("_text", &ConditionMonitorEntity::_text);

@@ -8,12 +8,10 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(IntVariableMonitor)
-QV_REGISTER_METHOD(IntVariableMonitor, SetText)
-
 void IntVariableMonitor::Reflect(TypeBuilder<IntVariableMonitor>& b) {
     b.Field("_monitorVariable", &IntVariableMonitor::_monitorVariable);
     b.Field("_monitorText", &IntVariableMonitor::_monitorText);
+    b.Method<&IntVariableMonitor::SetText>("SetText");
 }
 
 void IntVariableMonitor::OnCreate() {

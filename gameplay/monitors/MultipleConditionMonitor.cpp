@@ -19,8 +19,6 @@ const std::string& SpriteOf(const PickableDefinition* kind) {
 
 }  // namespace
 
-QV_REGISTER_COMPONENT(MultipleConditionMonitor)
-
 void MultipleConditionMonitor::Reflect(TypeBuilder<MultipleConditionMonitor>& b) {
     b.Field("_pickableTransformerMultipleCondition",
             &MultipleConditionMonitor::_pickableTransformerMultipleCondition);

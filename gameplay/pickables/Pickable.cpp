@@ -9,8 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(Pickable)
-
 void Pickable::Reflect(TypeBuilder<Pickable>& b) {
     b.Field("_definition", &Pickable::_definition);
 }

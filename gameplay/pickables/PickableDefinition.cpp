@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(PickableDefinition)
-
 void PickableDefinition::Reflect(TypeBuilder<PickableDefinition>& b) {
     b.Field("_pool", &PickableDefinition::_pool);
     b.Field("_variable", &PickableDefinition::_variable);

@@ -1,11 +1,8 @@
 #include "gameplay/pools/PickablePool.h"
 
-#include "engine/core/Reflection.h"
 #include "gameplay/pickables/PickableDefinition.h"
 
 namespace qv {
-
-QV_REGISTER_ASSET(PickablePool)
 
 qv::PickableDefinition* PickablePool::PickableDefinition() const {
     if (_templateRead) return _templateDefinition;

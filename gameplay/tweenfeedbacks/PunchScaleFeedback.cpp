@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(PunchScaleFeedback)
-
 void PunchScaleFeedback::Reflect(TypeBuilder<PunchScaleFeedback>& b) {
     b.Base<TweenFeedback>();
     b.Field("_targetScale", &PunchScaleFeedback::_targetScale);

@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(ShakeScaleFeedback)
-
 void ShakeScaleFeedback::Reflect(TypeBuilder<ShakeScaleFeedback>& b) {
     b.Base<TweenFeedback>();
     b.Field("_targetScale", &ShakeScaleFeedback::_targetScale);

@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(TweenFeedback)
-
 void TweenFeedback::Reflect(TypeBuilder<TweenFeedback>& b) {
     b.Field("Duration", &TweenFeedback::_duration);
 }

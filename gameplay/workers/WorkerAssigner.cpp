@@ -9,9 +9,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(WorkerAssigner)
-QV_REGISTER_METHOD(WorkerAssigner, Assign)
-
 namespace {
 constexpr Vec4 kLoadColor{0.2f, 0.4f, 1.f, 1.f};
 constexpr Vec4 kUnloadColor{1.f, 0.2f, 0.2f, 1.f};
@@ -24,6 +21,7 @@ void WorkerAssigner::Reflect(TypeBuilder<WorkerAssigner>& b) {
     b.Field("_unloadTarget", &WorkerAssigner::_unloadTarget);
     b.Field("_loadTime", &WorkerAssigner::_loadTime);
     b.Field("_unloadTime", &WorkerAssigner::_unloadTime);
+    b.Method<&WorkerAssigner::Assign>("Assign");
 }
 
 void WorkerAssigner::SetInstantiatingPoint(Transform* point) {

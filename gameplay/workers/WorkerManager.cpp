@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(WorkerManager)
-
 void WorkerManager::Reflect(TypeBuilder<WorkerManager>& b) {
     b.Field("workerMoverTemplate", &WorkerManager::workerMoverTemplate);
 }

@@ -8,13 +8,11 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(WorkerMover)
-QV_REGISTER_METHOD(WorkerMover, Resume)
-QV_REGISTER_METHOD(WorkerMover, Pause)
-
 void WorkerMover::Reflect(TypeBuilder<WorkerMover>& b) {
     b.Field("_navMeshAgent", &WorkerMover::_navMeshAgent);
     b.Field("_humanoidAnimationManager", &WorkerMover::_humanoidAnimationManager);
+    b.Method<&WorkerMover::Resume>("Resume");
+    b.Method<&WorkerMover::Pause>("Pause");
 }
 
 NavMeshAgent* WorkerMover::Agent() const {

@@ -13,8 +13,6 @@
 
 namespace Velmet {
 
-QV_REGISTER_COMPONENT(ActivitySlot)
-
 void ActivitySlot::OnCreate() {
     qv::Transform* picture = transform()->Find("Image");
     image.Reset(picture ? picture->gameObject()->GetComponent<qv::UIImage>() : nullptr);

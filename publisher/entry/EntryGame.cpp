@@ -20,8 +20,6 @@
 
 namespace Velmet {
 
-QV_REGISTER_COMPONENT(EntryGame)
-
 bool EntryGame::first_in = true;
 
 namespace {

@@ -14,13 +14,11 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(AntiAddictionPause)
-QV_REGISTER_METHOD(AntiAddictionPause, SignInAgain)
-
 void AntiAddictionPause::Reflect(TypeBuilder<AntiAddictionPause>& b) {
     b.Field("panel", &AntiAddictionPause::panel);
     b.Field("message", &AntiAddictionPause::message);
     b.Field("service", &AntiAddictionPause::service);
+    b.Method<&AntiAddictionPause::SignInAgain>("SignInAgain");
 }
 
 void AntiAddictionPause::SetService(TapTapService* s) {

@@ -13,9 +13,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(TapTapService)
-QV_REGISTER_METHOD(TapTapService, Login)
-
 namespace {
 
 // Writes every anti-addiction event to the log. The message is appended as it is: braces in it are
@@ -40,6 +37,7 @@ void TapTapService::Reflect(TypeBuilder<TapTapService>& b) {
     b.Field("gameBar", &TapTapService::gameBar);
     b.Field("client_id", &TapTapService::client_id);
     b.Field("server_url", &TapTapService::server_url);
+    b.Method<&TapTapService::Login>("Login");
 }
 
 void TapTapService::OnCreate() {

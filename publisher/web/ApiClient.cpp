@@ -14,8 +14,6 @@
 
 namespace Velmet {
 
-QV_REGISTER_COMPONENT(ApiClient)
-
 namespace {
 
 qv::Ref<ApiClient>& Instance() {

@@ -1,7 +1,3 @@
 #include "gameplay/data/database/GatheringToolDatabase.h"
 
-namespace qv {
-
-QV_REGISTER_ASSET(GatheringToolDatabase)
-
-}  // namespace qv
+namespace qv {}  // namespace qv

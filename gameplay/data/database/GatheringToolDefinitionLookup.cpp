@@ -1,7 +1,3 @@
 #include "gameplay/data/database/GatheringToolDefinitionLookup.h"
 
-namespace qv {
-
-QV_REGISTER_ASSET(GatheringToolDefinitionLookup)
-
-}  // namespace qv
+namespace qv {}  // namespace qv

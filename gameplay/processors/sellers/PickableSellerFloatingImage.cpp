@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(PickableSellerFloatingImage)
-
 void PickableSellerFloatingImage::Reflect(TypeBuilder<PickableSellerFloatingImage>& b) {
     b.Field("_definition", &PickableSellerFloatingImage::_definition);
 }

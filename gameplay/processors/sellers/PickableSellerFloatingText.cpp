@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(PickableSellerFloatingText)
-
 void PickableSellerFloatingText::Reflect(TypeBuilder<PickableSellerFloatingText>& b) {
     b.Field("_definition", &PickableSellerFloatingText::_definition);
 }

@@ -7,8 +7,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(SellerFloatingImageDefinition)
-
 void SellerFloatingImageDefinition::Reflect(TypeBuilder<SellerFloatingImageDefinition>& b) {
     b.Field("_pickablesForSale", &SellerFloatingImageDefinition::_pickablesForSale);
     b.Field("_floatingImageResourceAnimator", &SellerFloatingImageDefinition::_floatingImageResourceAnimator);

@@ -8,8 +8,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(SellerFloatingTextDefinition)
-
 void SellerFloatingTextDefinition::Reflect(TypeBuilder<SellerFloatingTextDefinition>& b) {
     b.Field("_incomeResource", &SellerFloatingTextDefinition::_incomeResource);
     b.Field("_pickablesForSale", &SellerFloatingTextDefinition::_pickablesForSale);

@@ -13,11 +13,9 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(PickableSpawner)
-QV_REGISTER_METHOD(PickableSpawner, Upgrade)
-
 void PickableSpawner::Reflect(TypeBuilder<PickableSpawner>& b) {
     b.Field("_definition", &PickableSpawner::_definition);
+    b.Method<&PickableSpawner::Upgrade>("Upgrade");
 }
 
 PickableDefinition* PickableSpawner::ProductType() const {
@@ -104,6 +102,14 @@ void PickableSpawner::Spawn() {
         QuorviaHelper::GetPoint(static_cast<int>(_spawnedPickables.size()), _definition->SpawningLayout());
     TweenHelper::Jump(t, point->Position() + point->Rotation() * offset, _definition->JumpDuration());
     _spawnedPickables.emplace_back(item);
+}
+
+void PickableSpawner::SetStockpilePoint(Transform* stockpilePoint) {
+    _stackingPoint.Reset(stockpilePoint);
+}
+
+Transform* PickableSpawner::StackingPoint() const {
+    return _stackingPoint.get();
 }
 
 }  // namespace qv

@@ -27,8 +27,8 @@ class PickableSpawner : public Component, public IUpgradable, public IPickablePr
     PickableDefinition* ProductType() const override;
     float InventoryFeedingInterval() const override;
     // The pile stands on this transform (the feeding zone's), turned with it but never scaled by it.
-    void SetStockpilePoint(Transform* stockpilePoint) override { _stackingPoint.Reset(stockpilePoint); }
-    Transform* StackingPoint() const { return _stackingPoint.get(); }
+    void SetStockpilePoint(Transform* stockpilePoint) override;
+    Transform* StackingPoint() const;
     // The newest item of the pile, or null when it is empty. Its jump goes on; the receiver moves it.
     Pickable* GetProduct() override;
     void Upgrade() override {

@@ -8,8 +8,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(SpawnerDefinition)
-
 void SpawnerDefinition::Reflect(TypeBuilder<SpawnerDefinition>& b) {
     b.Field("_spawningPickable", &SpawnerDefinition::_spawningPickable);
     b.Field("_spawnInterval", &SpawnerDefinition::_spawnInterval);

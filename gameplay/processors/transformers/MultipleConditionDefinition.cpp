@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(MultipleConditionDefinition)
-
 void MultipleConditionDefinition::Reflect(TypeBuilder<MultipleConditionDefinition>& b) {
     b.Field("_ruleset", &MultipleConditionDefinition::_ruleset);
     b.Field("_rowColumnHeight", &MultipleConditionDefinition::_rowColumnHeight);

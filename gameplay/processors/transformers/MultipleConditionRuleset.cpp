@@ -19,8 +19,6 @@ DefinitionProblem OfPair(const PickableDefinitionCountPair& pair, const std::str
 
 }  // namespace
 
-QV_REGISTER_ASSET(MultipleConditionRuleset)
-
 void MultipleConditionRuleset::Reflect(TypeBuilder<MultipleConditionRuleset>& b) {
     b.Field("Inputs", &MultipleConditionRuleset::Inputs);
     b.Field("Output", &MultipleConditionRuleset::Output);

@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_STRUCT(PickableDefinitionCountPair)
-
 void PickableDefinitionCountPair::Reflect(TypeBuilder<PickableDefinitionCountPair>& b) {
     b.Field("PickableDefinition", &PickableDefinitionCountPair::PickableDefinition);
     b.Field("Count", &PickableDefinitionCountPair::Count);

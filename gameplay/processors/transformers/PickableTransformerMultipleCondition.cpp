@@ -15,8 +15,6 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(PickableTransformerMultipleCondition)
-
 void PickableTransformerMultipleCondition::Reflect(TypeBuilder<PickableTransformerMultipleCondition>& b) {
     b.Field("_multipleConditionDefinition",
             &PickableTransformerMultipleCondition::_multipleConditionDefinition);

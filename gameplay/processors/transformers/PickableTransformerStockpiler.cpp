@@ -14,12 +14,10 @@
 
 namespace qv {
 
-QV_REGISTER_COMPONENT(PickableTransformerStockpiler)
-QV_REGISTER_METHOD(PickableTransformerStockpiler, Upgrade)
-
 void PickableTransformerStockpiler::Reflect(TypeBuilder<PickableTransformerStockpiler>& b) {
     b.Field("_stockpilerDefinition", &PickableTransformerStockpiler::_stockpilerDefinition);
     b.Field("_unmodifiedStockpilePoint", &PickableTransformerStockpiler::_unmodifiedStockpilePoint);
+    b.Method<&PickableTransformerStockpiler::Upgrade>("Upgrade");
 }
 
 void PickableTransformerStockpiler::OnCreate() {

@@ -6,8 +6,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(StockpilerDefinition)
-
 void StockpilerDefinition::Reflect(TypeBuilder<StockpilerDefinition>& b) {
     b.Field("_ruleset", &StockpilerDefinition::_ruleset);
     b.Field("_rowColumnHeight", &StockpilerDefinition::_rowColumnHeight);

@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QV_REGISTER_ASSET(StockpilerRuleset)
-
 void StockpilerRuleset::Reflect(TypeBuilder<StockpilerRuleset>& b) {
     b.Field("Input", &StockpilerRuleset::_input);
     b.Field("Output", &StockpilerRuleset::_output);

@@ -10,8 +10,6 @@
 
 namespace qv::taptap {
 
-QV_REGISTER_COMPONENT(StandInDialog)
-
 void StandInDialog::Reflect(TypeBuilder<StandInDialog>& b) {
     b.Field("account_name", &StandInDialog::account_name).Required();
     b.Field("sign_in", &StandInDialog::sign_in).Required();

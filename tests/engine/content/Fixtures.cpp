@@ -1,6 +1,7 @@
 #include "tests/engine/content/Fixtures.h"
 
 #include "engine/core/ContentError.h"
+#include "engine/core/RegisterCoreTypes.h"
 
 namespace qv::test {
 
@@ -58,23 +59,26 @@ void Probe::Reflect(TypeBuilder<Probe>& b) {
     b.Field("_layouts", &Probe::_layouts);
     b.Field("_numbers", &Probe::_numbers);
     b.Field("_onDone", &Probe::_onDone);
+    b.Method<&Probe::Poke>("Poke");
+    b.Method<&Probe::AddAmount>("AddAmount");
+    b.Method<&Probe::SetLabel>("SetLabel");
+    b.Method<&Probe::Aim>("Aim");
+    b.Method<&Probe::UseGauge>("UseGauge");
 }
 
 void Probe::OnCreate() {
     sawPartnerAtCreate = _partner != nullptr && _partner->gameObject() != nullptr;
 }
 
-}  // namespace qv::test
+void RegisterContentFixtures() {
+    RegisterCoreTypes();
+    RegisterEnum<Mood>({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+    RegisterStruct<Layout>();
+    RegisterAsset<Gauge>();
+    RegisterAsset<FancyGauge>();
+    RegisterAsset<Palette>();
+    RegisterComponent<Probe>();
+    RegisterComponent<Switch>();
+}
 
-QV_REGISTER_ENUM(qv::test::Mood, {"Calm", qv::test::Mood::Calm}, {"Angry", qv::test::Mood::Angry})
-QV_REGISTER_STRUCT(qv::test::Layout)
-QV_REGISTER_ASSET(qv::test::Gauge)
-QV_REGISTER_ASSET(qv::test::FancyGauge)
-QV_REGISTER_ASSET(qv::test::Palette)
-QV_REGISTER_COMPONENT(qv::test::Probe)
-QV_REGISTER_COMPONENT(qv::test::Switch)
-QV_REGISTER_METHOD(qv::test::Probe, Poke)
-QV_REGISTER_METHOD(qv::test::Probe, AddAmount)
-QV_REGISTER_METHOD(qv::test::Probe, SetLabel)
-QV_REGISTER_METHOD(qv::test::Probe, Aim)
-QV_REGISTER_METHOD(qv::test::Probe, UseGauge)
+}  // namespace qv::test

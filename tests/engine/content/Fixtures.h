@@ -104,4 +104,7 @@ class Probe : public Component {
     BoundEvent _onDone;
 };
 
+// The test types above and the core module's, for the content tests' main.
+void RegisterContentFixtures();
+
 }  // namespace qv::test

@@ -1,7 +1,13 @@
 #include "tests/gameplay/economy/BuyerParts.h"
 
-#include "engine/core/Reflection.h"
+#include "gameplay/RegisterGameplayTypes.h"
 
-QV_REGISTER_COMPONENT_AS(qv::test::StillSwitch, "StillSwitch")
-QV_REGISTER_COMPONENT_AS(qv::test::UnlockCounter, "UnlockCounter")
-QV_REGISTER_METHOD(qv::test::UnlockCounter, Count)
+namespace qv::test {
+
+void RegisterBuyerParts() {
+    RegisterGameplayTypes();
+    RegisterComponent<StillSwitch>();
+    RegisterComponent<UnlockCounter>();
+}
+
+}  // namespace qv::test

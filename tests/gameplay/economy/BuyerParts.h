@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "gameplay/actors/IInteractor.h"
 
 namespace qv::test {
@@ -16,8 +17,12 @@ class StillSwitch : public Component, public IInteractor {
 class UnlockCounter : public Component {
   public:
     const char* TypeName() const override { return "UnlockCounter"; }
+    static void Reflect(TypeBuilder<UnlockCounter>& b) { b.Method<&UnlockCounter::Count>("Count"); }
     void Count() { ++count; }
     int count = 0;
 };
+
+// These parts and the game's types, for the main of the tests that use them.
+void RegisterBuyerParts();
 
 }  // namespace qv::test

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LookAtConstraint.h"
 #include "engine/ui/WorldText.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/data/UniqueIntListVariable.h"
@@ -36,14 +37,18 @@ namespace qv::test {
 class BuyCounter : public Component {
   public:
     const char* TypeName() const override { return "BuyCounter"; }
+    static void Reflect(TypeBuilder<BuyCounter>& b) { b.Method<&BuyCounter::Count>("Count"); }
     void Count() { ++count; }
     int count = 0;
 };
 
-}  // namespace qv::test
+// This executable's test type, with the game's.
+void RegisterInteractablesTestTypes() {
+    RegisterGameplayTypes();
+    RegisterComponent<BuyCounter>();
+}
 
-QV_REGISTER_COMPONENT(qv::test::BuyCounter)
-QV_REGISTER_METHOD(qv::test::BuyCounter, Count)
+}  // namespace qv::test
 
 namespace qv::test {
 namespace {

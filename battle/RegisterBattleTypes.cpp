@@ -1,0 +1,51 @@
+#include "battle/RegisterBattleTypes.h"
+
+#include "battle/ad/AdCustomCastle.h"
+#include "battle/flow/CastleGate.h"
+#include "battle/flow/SceneLink.h"
+#include "battle/screens/ClosePanelButton.h"
+#include "battle/screens/GameStatusUI.h"
+#include "battle/screens/StartUI.h"
+#include "battle/screens/TutrialUI.h"
+#include "battle/units/CharacterAI.h"
+#include "battle/units/CharacterModel.h"
+#include "battle/units/SoliderData.h"
+#include "battle/waves/EnemyWave.h"
+#include "battle/waves/GameManager.h"
+#include "battle/waves/HorseAnimation.h"
+#include "battle/waves/PlayerHouse.h"
+#include "battle/waves/SoliderSpawner.h"
+#include "engine/core/Reflection.h"
+#include "gameplay/RegisterGameplayTypes.h"
+
+namespace qv {
+
+void RegisterBattleTypes() {
+    static const bool registered = [] {
+        RegisterGameplayTypes();
+        // ad
+        RegisterComponent<AdCustomCastle>();
+        // flow
+        RegisterComponent<CastleGate>();
+        RegisterComponent<SceneLink>();
+        // screens
+        RegisterComponent<ClosePanelButton>();
+        RegisterComponent<GameStatusUI>();
+        RegisterComponent<StartUI>();
+        RegisterComponent<TutrialUI>();
+        // units
+        RegisterComponent<CharacterAI>();
+        RegisterComponent<CharacterModel>();
+        RegisterAsset<SoliderData>();
+        // waves
+        RegisterComponent<EnemyWave>();
+        RegisterComponent<GameManager>();
+        RegisterComponent<HorseAnimation>();
+        RegisterComponent<PlayerHouse>();
+        RegisterComponent<SoliderSpawner>();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace qv

@@ -1,7 +1,0 @@
-#include "gameplay/actors/ActorMovementData.h"
-
-namespace qv {
-
-QV_REGISTER_ASSET(ActorMovementData)
-
-}  // namespace qv

@@ -1,7 +1,0 @@
-#include "gameplay/actors/InputChannel.h"
-
-namespace qv {
-
-QV_REGISTER_ASSET(InputChannel)
-
-}  // namespace qv

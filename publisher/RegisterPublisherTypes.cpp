@@ -1,0 +1,41 @@
+#include "publisher/RegisterPublisherTypes.h"
+
+#include "engine/anim/RegisterAnimTypes.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/RegisterCoreTypes.h"
+#include "engine/input/RegisterInputTypes.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/tween/RegisterTweenTypes.h"
+#include "engine/ui/RegisterUiTypes.h"
+#include "publisher/entry/ActivitySlot.h"
+#include "publisher/entry/EntryGame.h"
+#include "publisher/taptap/AntiAddictionPause.h"
+#include "publisher/taptap/TapTapService.h"
+#include "publisher/taptap/standin/StandInDialog.h"
+#include "publisher/web/ApiClient.h"
+
+namespace qv {
+
+void RegisterPublisherTypes() {
+    static const bool registered = [] {
+        RegisterCoreTypes();
+        RegisterInputTypes();
+        RegisterUiTypes();
+        RegisterTweenTypes();
+        RegisterPhysicsTypes();
+        RegisterAnimTypes();
+        // entry
+        RegisterComponent<Velmet::ActivitySlot>();
+        RegisterComponent<Velmet::EntryGame>();
+        // taptap
+        RegisterComponent<AntiAddictionPause>();
+        RegisterComponent<TapTapService>();
+        RegisterComponent<taptap::StandInDialog>();
+        // web
+        RegisterComponent<Velmet::ApiClient>();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace qv
