@@ -53,6 +53,9 @@ class AudioService final : public EngineService {
     // Voices of the effect sounding now.
     int Sounding(const SoundEffect* effect) const;
 
+    // After the frame's scene changes: a music stop asked for this frame, unless the next scene asked for
+    // the same track again.
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Render, 100}};
     void OnPhase(FramePhase phase) override;
 
   private:

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/UpdateList.h"
 
 namespace qv {
 
@@ -70,7 +71,7 @@ class Component : public Object {
 
     GameObject* _gameObject = nullptr;
     uint32_t _hooks = 0;
-    int32_t _listSlot[3] = {-1, -1, -1};
+    int32_t _listSlot[kUpdateListCount] = {-1, -1, -1};  // index in each UpdateList, -1 when not on it
     bool _enabled = true;
     bool _created = false;
     bool _enabledCalled = false;

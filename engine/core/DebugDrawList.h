@@ -16,6 +16,9 @@ struct DebugVertex {
 // amount of drawing allocates nothing.
 class DebugDrawList final : public EngineService {
   public:
+    // First of all services: emptied before anything of the new frame draws.
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Input, -100}};
+
     void OnPhase(FramePhase phase) override;
     void Clear();
 

@@ -13,7 +13,18 @@ namespace qv {
 namespace {
 Engine* g_instance = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 17;  // enough for the maximum delta of 1/3 s
-constexpr uint32_t kListHook[3] = {kHookUpdate, kHookLateUpdate, kHookPhysicsStep};
+constexpr uint32_t kListHook[kUpdateListCount] = {kHookUpdate, kHookLateUpdate, kHookPhysicsStep};
+constexpr UpdateList kAllLists[kUpdateListCount] = {UpdateList::Update, UpdateList::LateUpdate,
+                                                    UpdateList::PhysicsStep};
+
+// A service's earliest phase and its order there; services without a phase come after all others.
+ServicePhase EarliestPhase(std::span<const ServicePhase> phases) {
+    if (phases.empty()) return {static_cast<FramePhase>(kFramePhaseCount), 0};
+    ServicePhase first = phases.front();
+    for (const ServicePhase& p : phases)
+        if (p.phase < first.phase) first = p;
+    return first;
+}
 }  // namespace
 
 Engine::Engine() {
@@ -47,17 +58,20 @@ void Engine::AdvanceClock(float realDelta) {
     _clock.time += _clock.deltaTime;
 }
 
+// The frame order; docs/engine.md describes each step.
 void Engine::Frame(float realDelta) {
     _inFrame = true;
     AdvanceClock(realDelta);
     RunServices(FramePhase::Input);
+    RunServices(FramePhase::Network);
     RunStarts();  // components enabled since the last frame start before their first fixed step
     RunFixedSteps();
     RunStarts();
-    RunList(0);
+    RunList(UpdateList::Update);
     _routines.Resume(_clock, _clock.unscaledTime);
+    RunServices(FramePhase::Navigation);
     RunServices(FramePhase::Tweens);
-    RunList(1);
+    RunList(UpdateList::LateUpdate);
     _scenes.ProcessPending();
     FlushDestroyed();
     CompactLists();
@@ -78,7 +92,7 @@ void Engine::RunFixedSteps() {
         _clock.fixedTime += _clock.fixedDeltaTime;
         _clock.inFixedStep = true;
         _clock.deltaTime = _clock.fixedDeltaTime;
-        RunList(2);
+        RunList(UpdateList::PhysicsStep);
         RunServices(FramePhase::FixedSimulate);
         _clock.inFixedStep = false;
         _clock.deltaTime = frameDelta;
@@ -100,20 +114,20 @@ void Engine::RunStarts() {
     _startSnapshot.clear();
 }
 
-void Engine::RunList(int list) {
-    auto& l = _lists[list];
+void Engine::RunList(UpdateList list) {
+    auto& l = List(list);
     const size_t count = l.size();  // components added during the loop wait for the next frame
     for (size_t i = 0; i < count; ++i) {
         Component* c = l[i];
         if (!c || !c->_started) continue;
         switch (list) {
-            case 0:
+            case UpdateList::Update:
                 c->OnUpdate();
                 break;
-            case 1:
+            case UpdateList::LateUpdate:
                 c->OnLateUpdate();
                 break;
-            default:
+            case UpdateList::PhysicsStep:
                 c->OnPhysicsStep();
                 break;
         }
@@ -122,7 +136,8 @@ void Engine::RunList(int list) {
 
 void Engine::Register(Component* c) {
     if (!c->_started) _startQueue.push_back(c->Id());
-    for (int i = 0; i < 3; ++i) {
+    for (UpdateList list : kAllLists) {
+        const auto i = static_cast<size_t>(list);
         if (!(c->_hooks & kListHook[i]) || c->_listSlot[i] >= 0) continue;
         c->_listSlot[i] = static_cast<int32_t>(_lists[i].size());
         _lists[i].push_back(c);
@@ -130,7 +145,7 @@ void Engine::Register(Component* c) {
 }
 
 void Engine::Unregister(Component* c) {
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < kUpdateListCount; ++i) {
         if (c->_listSlot[i] < 0) continue;
         _lists[i][static_cast<size_t>(c->_listSlot[i])] = nullptr;
         c->_listSlot[i] = -1;
@@ -139,7 +154,7 @@ void Engine::Unregister(Component* c) {
 }
 
 void Engine::CompactLists() {
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < kUpdateListCount; ++i) {
         if (!_listDirty[i]) continue;
         auto& l = _lists[i];
         size_t w = 0;
@@ -186,8 +201,36 @@ void Engine::RunDeferred() {
     FlushDestroyed();
 }
 
+void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service,
+                        std::span<const ServicePhase> phases) {
+    EngineService* s = service.get();
+    _serviceIndex.emplace(type, _services.size());
+    _services.push_back(std::move(service));
+    for (const ServicePhase& p : phases) {
+        auto& list = _phaseServices[static_cast<size_t>(p.phase)];
+        auto at =
+            std::find_if(list.begin(), list.end(), [&](const PhaseEntry& e) { return e.order > p.order; });
+        list.insert(at, PhaseEntry{p.order, s});
+    }
+    // Scene notifications follow the frame order too: by earliest phase, then by order within it.
+    const ServicePhase earliest = EarliestPhase(phases);
+    const NotifyEntry entry{static_cast<int>(earliest.phase), earliest.order, s};
+    auto at = std::find_if(_notifyOrder.begin(), _notifyOrder.end(), [&](const NotifyEntry& e) {
+        return e.rank > entry.rank || (e.rank == entry.rank && e.order > entry.order);
+    });
+    _notifyOrder.insert(at, entry);
+}
+
 void Engine::RunServices(FramePhase phase) {
-    for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnPhase(phase);
+    const auto& list = _phaseServices[static_cast<size_t>(phase)];
+    if (!list.empty()) RunPhaseServices(phase, list);  // most phases of a bare engine have none
+}
+
+void Engine::RunPhaseServices(FramePhase phase, const std::vector<PhaseEntry>& list) {
+    // Over a copy: a service created during the phase waits for the phase's next turn.
+    _serviceSnapshot.clear();
+    for (const PhaseEntry& e : list) _serviceSnapshot.push_back(e.service);
+    for (size_t i = 0; i < _serviceSnapshot.size(); ++i) _serviceSnapshot[i]->OnPhase(phase);
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) {
@@ -227,8 +270,14 @@ void Engine::NotifyQuit() {
     });
 }
 
+void Engine::NotifySceneLoaded(Scene& scene) {
+    const std::vector<NotifyEntry> services = _notifyOrder;  // services created meanwhile are not told
+    for (const NotifyEntry& e : services) e.service->OnSceneLoaded(scene);
+}
+
 void Engine::NotifySceneUnloaded(Scene& scene) {
-    for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnSceneUnloaded(scene);
+    const std::vector<NotifyEntry> services = _notifyOrder;
+    for (const NotifyEntry& e : services) e.service->OnSceneUnloaded(scene);
 }
 
 }  // namespace qv

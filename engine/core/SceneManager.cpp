@@ -200,6 +200,8 @@ void SceneManager::Activate(Pending& p) {
     }
     p.op->_progress = 1.f;
     p.op->_done = true;
+    // Services first (the navigation mesh is built here), then the game's listeners.
+    Engine::Instance().NotifySceneLoaded(scene);
     SceneLoaded.Raise(&scene);
 }
 

@@ -80,6 +80,7 @@ class SceneManager {
     // An empty scene made active at once, for tools and tests.
     Scene* CreateScene(const std::string& name, int buildIndex = -1);
 
+    // After a scene of the build list was activated, and after the services' OnSceneLoaded.
     Event<Scene*> SceneLoaded;
     Event<Scene*> SceneUnloaded;
     // The error of the last load that failed on its content ("Scene 'Level1' failed to load: ..."), empty

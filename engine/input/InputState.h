@@ -26,6 +26,9 @@ class InputState final : public EngineService {
         uint32_t textEnd = 0;
     };
 
+    // First of the frame: everything after it sees this frame's input.
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Input, 0}};
+
     InputState();
     ~InputState() override;
 

@@ -7,16 +7,10 @@
 
 namespace qv {
 
-NavigationWorld::NavigationWorld() {
-    // Until services hear of loaded scenes themselves, the scene manager's event says when a scene's
-    // objects are all in place.
-    Engine::Instance().Scenes().SceneLoaded.Subscribe<&NavigationWorld::OnSceneLoaded>(this);
-}
+NavigationWorld::NavigationWorld() = default;
 
 NavigationWorld::~NavigationWorld() {
     for (auto& scene : _scenes) scene->Detach();
-    if (Engine::HasInstance())
-        Engine::Instance().Scenes().SceneLoaded.Unsubscribe<&NavigationWorld::OnSceneLoaded>(this);
 }
 
 NavigationWorld& NavigationWorld::Get() {
@@ -28,8 +22,8 @@ NavigationWorld* NavigationWorld::Find() {
 }
 
 void NavigationWorld::OnPhase(FramePhase phase) {
-    // The phase after the routines, before OnLateUpdate: agents have their destinations for the frame.
-    if (phase == FramePhase::Tweens) Update(Time::DeltaTime());
+    // After OnUpdate and the routines: agents have their destinations for the frame.
+    if (phase == FramePhase::Navigation) Update(Time::DeltaTime());
 }
 
 void NavigationWorld::Update(float deltaSeconds) {
@@ -55,8 +49,8 @@ void NavigationWorld::GeometryChanged(Scene* scene) {
     if (detail::NavScene* s = Find(scene)) s->MarkDirty();
 }
 
-void NavigationWorld::OnSceneLoaded(Scene* scene) {
-    if (detail::NavScene* s = Find(scene); s && s->Dirty()) s->EnsureBuilt();
+void NavigationWorld::OnSceneLoaded(Scene& scene) {
+    if (detail::NavScene* s = Find(&scene); s && s->Dirty()) s->EnsureBuilt();
 }
 
 void NavigationWorld::OnSceneUnloaded(Scene& scene) {

@@ -19,6 +19,8 @@ class NavScene;
 // transforms. Meshes are built when their scene has loaded; a scene's navigation goes with the scene.
 class NavigationWorld final : public EngineService {
   public:
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Navigation, 0}};
+
     NavigationWorld();
     ~NavigationWorld() override;
 
@@ -28,6 +30,8 @@ class NavigationWorld final : public EngineService {
     static NavigationWorld* Find();
 
     void OnPhase(FramePhase phase) override;
+    // A scene's mesh is built once all its objects (and so its marked geometry) are in place.
+    void OnSceneLoaded(Scene& scene) override;
     void OnSceneUnloaded(Scene& scene) override;
     // One navigation update of every scene (the engine runs it once per frame).
     void Update(float deltaSeconds);
@@ -39,8 +43,6 @@ class NavigationWorld final : public EngineService {
     void GeometryChanged(Scene* scene);
 
   private:
-    void OnSceneLoaded(Scene* scene);
-
     std::vector<std::unique_ptr<detail::NavScene>> _scenes;
 };
 

@@ -24,9 +24,8 @@ HttpClient& HttpClient::Get() {
 }
 
 void HttpClient::OnPhase(FramePhase phase) {
-    // The network pump runs first in the frame, so the replies it hands over are seen by this frame's
-    // updates and routines.
-    if (phase == FramePhase::Input) Pump();
+    // Before any game logic, so the replies it hands over are seen by this frame's updates and routines.
+    if (phase == FramePhase::Network) Pump();
 }
 
 void HttpClient::Pump() {

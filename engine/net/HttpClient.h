@@ -23,6 +23,8 @@ class HttpClient final : public EngineService {
     // Connections kept to one host at a time; further requests to it queue.
     static constexpr long kMaxConnectionsPerHost = 8;
 
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Network, 0}};
+
     HttpClient();
     ~HttpClient() override;
 

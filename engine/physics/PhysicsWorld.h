@@ -22,6 +22,8 @@ class RigidBody;
 // with an id that has left (a stale id) do nothing and read as zero.
 class PhysicsWorld : public EngineService {
   public:
+    static constexpr ServicePhase kPhases[] = {{FramePhase::FixedSimulate, 0}};
+
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -29,7 +29,9 @@ class ContentWatcher final : public EngineService {
     bool Enabled() const { return _thread.joinable(); }
     // Looks at the files at once and applies what changed (tests, or a button of the overlay).
     void ScanNow();
-    // Applies the changes the worker found; at the start of each frame.
+    // Applies the changes the worker found, at the start of each frame: before input reaches the UI and
+    // game code, so the whole frame sees the reloaded content.
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Input, -50}};
     void OnPhase(FramePhase phase) override;
 
   private:

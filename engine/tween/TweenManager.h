@@ -31,6 +31,8 @@ class Transform;
 // next frame.
 class TweenManager final : public EngineService {
   public:
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Tweens, 0}};
+
     TweenManager();
     ~TweenManager() override;
 

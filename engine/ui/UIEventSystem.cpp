@@ -73,7 +73,6 @@ bool HitAlong(const UIElement& e, const Ray& ray, float& distance) {
 }  // namespace
 
 UIEventSystem::UIEventSystem() {
-    Engine::Instance().Service<InputState>();  // created first, so it is updated before us each frame
     _canvases.reserve(8);
 }
 

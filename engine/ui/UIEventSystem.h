@@ -28,6 +28,9 @@ class UIEventSystem final : public EngineService {
     using DrawFn = InplaceFunction<void(const UIDrawItem&), 64>;
     using WorldTextFn = InplaceFunction<void(const WorldText&), 64>;
 
+    // Routes input once InputState has read it; lays out again before drawing.
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Input, 100}, {FramePhase::Render, 0}};
+
     UIEventSystem();
     ~UIEventSystem() override;
 

@@ -46,7 +46,7 @@ void TapPlatform::Install(std::unique_ptr<taptap::TapSdk> sdk) {
 }
 
 void TapPlatform::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::Input && _sdk) _sdk->RunCallbacks();
+    if (phase == FramePhase::Network && _sdk) _sdk->RunCallbacks();
 }
 
 }  // namespace qv

@@ -15,6 +15,8 @@ class TapSdk;
 class TapPlatform final : public EngineService {
   public:
     static constexpr const char* kAccountsFile = "taptap-accounts.json";
+    // The platform's callbacks come with the network's replies, after the HTTP pump.
+    static constexpr ServicePhase kPhases[] = {{FramePhase::Network, 10}};
 
     static taptap::TapSdk& Sdk();
     // Puts a platform in place of the running engine's (tests).
