@@ -30,11 +30,7 @@ endif()
 # the library kind decides nothing about what exists.
 function(qv_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  if(EMSCRIPTEN)
-    add_library(${name} STATIC ${M_SOURCES})
-  else()
-    add_library(${name} SHARED ${M_SOURCES})
-  endif()
+  add_library(${name} ${M_SOURCES})
   target_link_libraries(${name} PUBLIC qv_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 

@@ -1,14 +1,7 @@
 #include "gameplay/RegisterGameplayTypes.h"
 
-#include "engine/anim/RegisterAnimTypes.h"
-#include "engine/audio/RegisterAudioTypes.h"
+#include "engine/RegisterEngineTypes.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/RegisterCoreTypes.h"
-#include "engine/input/RegisterInputTypes.h"
-#include "engine/nav/RegisterNavTypes.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/tween/RegisterTweenTypes.h"
-#include "engine/ui/RegisterUiTypes.h"
 #include "gameplay/actors/ActorMovementData.h"
 #include "gameplay/actors/HumanoidAnimationManager.h"
 #include "gameplay/actors/InputChannel.h"
@@ -97,14 +90,7 @@ namespace qv {
 
 void RegisterGameplayTypes() {
     static const bool registered = [] {
-        RegisterCoreTypes();
-        RegisterInputTypes();
-        RegisterUiTypes();
-        RegisterTweenTypes();
-        RegisterPhysicsTypes();
-        RegisterAnimTypes();
-        RegisterNavTypes();
-        RegisterAudioTypes();
+        RegisterEngineTypes();
         // actors
         RegisterAsset<ActorMovementData>();
         RegisterComponent<HumanoidAnimationManager>();

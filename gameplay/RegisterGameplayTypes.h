@@ -2,7 +2,7 @@
 
 namespace qv {
 
-// The town loop's content types, and those of every engine module its content uses.
+// The town loop's content types, and the engine's (RegisterEngineTypes).
 // Call before content loads; calling again does nothing.
 void RegisterGameplayTypes();
 

@@ -1,12 +1,7 @@
 #include "publisher/RegisterPublisherTypes.h"
 
-#include "engine/anim/RegisterAnimTypes.h"
+#include "engine/RegisterEngineTypes.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/RegisterCoreTypes.h"
-#include "engine/input/RegisterInputTypes.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/tween/RegisterTweenTypes.h"
-#include "engine/ui/RegisterUiTypes.h"
 #include "publisher/entry/ActivitySlot.h"
 #include "publisher/entry/EntryGame.h"
 #include "publisher/taptap/AntiAddictionPause.h"
@@ -18,12 +13,7 @@ namespace qv {
 
 void RegisterPublisherTypes() {
     static const bool registered = [] {
-        RegisterCoreTypes();
-        RegisterInputTypes();
-        RegisterUiTypes();
-        RegisterTweenTypes();
-        RegisterPhysicsTypes();
-        RegisterAnimTypes();
+        RegisterEngineTypes();
         // entry
         RegisterComponent<Velmet::ActivitySlot>();
         RegisterComponent<Velmet::EntryGame>();

@@ -2,7 +2,7 @@
 
 namespace qv {
 
-// The publisher screens' and services' content types, and those of the engine modules they use.
+// The publisher screens' and services' content types, and the engine's (RegisterEngineTypes).
 // Call before content loads; calling again does nothing.
 void RegisterPublisherTypes();
 
