@@ -12,17 +12,7 @@
 namespace qv {
 namespace {
 
-constexpr int32_t kMinCount = 1, kMaxCount = 30;
 constexpr Vec3 kUpright{0.f, 0.f, 0.f};
-
-void RepairCount(int32_t& count, const char* name, const Object* owner) {
-    if (count >= kMinCount && count <= kMaxCount) return;
-    const int32_t repaired = std::clamp(count, kMinCount, kMaxCount);
-    Log::Error(std::string("Visible inventory layout ") + name + " must lie in 1..30, got " +
-                   std::to_string(count) + "; using " + std::to_string(repaired) + ".",
-               owner);
-    count = repaired;
-}
 
 }  // namespace
 
@@ -36,9 +26,7 @@ bool InventoryVisible::IsCapacityFull() const {
 }
 
 void InventoryVisible::Validate(const Object* owner) {
-    RepairCount(_rowColumnHeight.RowCount, "RowCount", owner);
-    RepairCount(_rowColumnHeight.ColumnCount, "ColumnCount", owner);
-    RepairCount(_rowColumnHeight.HeightCount, "HeightCount", owner);
+    _rowColumnHeight.RepairCounts("Visible inventory layout", owner);
 }
 
 void InventoryVisible::MovePickable(Pickable* pickable) {

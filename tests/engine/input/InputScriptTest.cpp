@@ -14,7 +14,7 @@ using namespace qv;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kScriptDt = 1.f / 60.f;
 
 TEST(InputScriptTest, ReplaysEveryKindOfEntry) {
     Engine engine;
@@ -39,7 +39,7 @@ TEST(InputScriptTest, ReplaysEveryKindOfEntry) {
     Vec2 releasePos{0.f};
     std::string typed;
     for (int i = 0; i < 60; ++i) {
-        engine.Frame(kDt);
+        engine.Frame(kScriptDt);
         pressed |= Input::GetPointerDown() && Input::PointerPosition() == Vec2(640, 360);
         if (Input::GetPointerUp()) {
             released = true;
@@ -122,7 +122,7 @@ TEST(InputScriptTest, LoadsFilesAndReportsUnreadableOnes) {
         InputState& state = engine.Service<InputState>();
         ScriptedInput& replay = ReplayInputScript(state, path);
         EXPECT_EQ(state.Source(), &replay);
-        engine.RunFrames(60, kDt);
+        engine.RunFrames(60, kScriptDt);
         EXPECT_TRUE(Input::GetPointerDown());  // frame 60: t = 1
         EXPECT_EQ(Input::PointerPosition(), Vec2(2, 3));
     }

@@ -11,7 +11,7 @@ using namespace qv;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kReplayDt = 1.f / 60.f;
 
 class ScriptedInputTest : public ::testing::Test {
   protected:
@@ -25,7 +25,7 @@ class ScriptedInputTest : public ::testing::Test {
     template <class P>
     int FrameWhen(P predicate, int limit = 600) {
         for (int i = 1; i <= limit; ++i) {
-            engine.Frame(kDt);
+            engine.Frame(kReplayDt);
             if (predicate()) return i;
         }
         return -1;
@@ -41,7 +41,7 @@ TEST_F(ScriptedInputTest, EventsApplyOnTheFirstFrameThatReachesTheirTime) {
 }
 
 TEST_F(ScriptedInputTest, TimesCountFromWhenTheScriptIsAttached) {
-    engine.RunFrames(10, kDt);
+    engine.RunFrames(10, kReplayDt);
     ScriptedInput& s = Attach();
     s.Press(0.1, {1, 2});
     EXPECT_EQ(FrameWhen([] { return Input::GetPointerDown(); }), 6);
@@ -65,10 +65,10 @@ TEST_F(ScriptedInputTest, PressAndReleaseAtOneTimeSpanTwoFrames) {
     ScriptedInput& s = Attach();
     s.Press(0, {5, 5});
     s.Release(0);
-    engine.Frame(kDt);
+    engine.Frame(kReplayDt);
     EXPECT_TRUE(Input::GetPointerDown());
     EXPECT_FALSE(Input::GetPointerUp());
-    engine.Frame(kDt);
+    engine.Frame(kReplayDt);
     EXPECT_TRUE(Input::GetPointerUp());
     EXPECT_TRUE(s.Finished());
 }
@@ -77,10 +77,10 @@ TEST_F(ScriptedInputTest, TappedKeysGoUpNextFrameOrAfterTheirHold) {
     ScriptedInput& s = Attach();
     s.Tap(0, Key::Space);
     s.Tap(0, Key::W, 0.1);
-    engine.Frame(kDt);
+    engine.Frame(kReplayDt);
     EXPECT_TRUE(Input::GetKeyDown(Key::Space));
     EXPECT_TRUE(Input::GetKeyDown(Key::W));
-    engine.Frame(kDt);
+    engine.Frame(kReplayDt);
     EXPECT_TRUE(Input::GetKeyUp(Key::Space));
     EXPECT_TRUE(Input::GetKey(Key::W));
     EXPECT_EQ(FrameWhen([] { return Input::GetKeyUp(Key::W); }), 4);  // frame 6 overall: t = 0.1
@@ -94,7 +94,7 @@ TEST_F(ScriptedInputTest, EqualTimesKeepInsertionOrderAndLaterAddsAreSorted) {
     EXPECT_DOUBLE_EQ(s.Duration(), 0.2);
     std::string typed;
     for (int i = 0; i < 20; ++i) {
-        engine.Frame(kDt);
+        engine.Frame(kReplayDt);
         typed += Input::TextEntered();
     }
     EXPECT_EQ(typed, "abc");

@@ -12,7 +12,7 @@ using namespace qv;
 
 namespace {
 
-IntListPtr List(IntList values) {
+IntListPtr ListOf(IntList values) {
     return std::make_shared<IntList>(std::move(values));
 }
 
@@ -46,7 +46,7 @@ TEST(IntVariable, RestoresSavedOrInitialValueAndRejectsOtherKinds) {
     EXPECT_EQ(money.RuntimeValue(), -7);
     EXPECT_EQ(changes.seen, (std::vector<int32_t>{250, -7}));
 
-    EXPECT_THROW(money.RestoreState(SaveState(List({1}))), InvalidCastError);
+    EXPECT_THROW(money.RestoreState(SaveState(ListOf({1}))), InvalidCastError);
     EXPECT_EQ(money.RuntimeValue(), -7);
     EXPECT_EQ(changes.seen.size(), 2u);
     EXPECT_EQ(*money.CaptureState().AsInt(), -7);
@@ -56,7 +56,7 @@ TEST(IntVariable, RestoresSavedOrInitialValueAndRejectsOtherKinds) {
 class UniqueIntListVariableTest : public ::testing::Test {
   protected:
     void Restore(IntList initial) {
-        tools.SetInitialValue(List(std::move(initial)));
+        tools.SetInitialValue(ListOf(std::move(initial)));
         tools.RestoreState(SaveState());
         changes.seen.clear();
     }
@@ -69,7 +69,7 @@ TEST_F(UniqueIntListVariableTest, HasNoListUntilRestoredAndThenACopyOfTheInitial
     EXPECT_FALSE(tools.Contains(0));
     EXPECT_THROW(tools.AddElement(1), std::logic_error);
 
-    const IntListPtr initial = List({2});
+    const IntListPtr initial = ListOf({2});
     tools.SetInitialValue(initial);
     EXPECT_EQ(*tools.GetDefaultValue().AsIntList(), initial);  // the initial list itself
     tools.RestoreState(SaveState());
@@ -81,7 +81,7 @@ TEST_F(UniqueIntListVariableTest, HasNoListUntilRestoredAndThenACopyOfTheInitial
 }
 
 TEST_F(UniqueIntListVariableTest, RestoreCopiesTheSavedListAndRejectsOtherKinds) {
-    const IntListPtr saved = List({0, 2});
+    const IntListPtr saved = ListOf({0, 2});
     tools.RestoreState(SaveState(saved));
     EXPECT_NE(tools.RuntimeValue(), saved);
     tools.AddElement(9);
@@ -95,7 +95,7 @@ TEST_F(UniqueIntListVariableTest, RestoreCopiesTheSavedListAndRejectsOtherKinds)
 TEST_F(UniqueIntListVariableTest, CaptureIsTheLiveListAndAssignmentSharesTheList) {
     Restore({1});
     EXPECT_EQ(*tools.CaptureState().AsIntList(), tools.RuntimeValue());
-    const IntListPtr replacement = List({4, 4});
+    const IntListPtr replacement = ListOf({4, 4});
     tools.SetRuntimeValue(replacement);
     EXPECT_EQ(tools.RuntimeValue(), replacement);
     EXPECT_EQ(changes.seen, (std::vector<IntListPtr>{replacement}));
