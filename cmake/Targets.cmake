@@ -22,8 +22,23 @@ if(EMSCRIPTEN)
                          "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/qv_charconv_float.h")
   target_link_libraries(qv_options INTERFACE qv_web_compat)
 else()
+  # With BUILD_SHARED_LIBS, calls within a module bind locally instead of through the PLT.
   target_compile_options(qv_options INTERFACE -fno-semantic-interposition)
 endif()
+
+# Compiles a target's sources in batches (QV_UNITY_BUILD). Two files of one target then share a
+# translation unit: file-local names must differ between them, and a file that sets macros before its
+# includes opts out with the source property SKIP_UNITY_BUILD_INCLUSION.
+# GCC takes the batched .cpp files for headers and would warn about their file-local types in coroutine
+# frames and members (-Wsubobject-linkage), which is only a fault in real headers.
+function(qv_unity target)
+  if(QV_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
 
 # qv_module(name SOURCES... DEPS...) : one library per module. Content types are registered by each
 # module's registration function (RegisterCoreTypes, ...), which the game and the test mains call, so
@@ -32,6 +47,7 @@ function(qv_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} ${M_SOURCES})
   target_link_libraries(${name} PUBLIC qv_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  qv_unity(${name})
 endfunction()
 
 # qv_test(name SOURCES... DEPS... REGISTER...) : one GoogleTest executable registered with ctest. Its
@@ -53,6 +69,7 @@ function(qv_test name)
        @ONLY)
   add_executable(${name} ${T_SOURCES} ${register})
   target_link_libraries(${name} PRIVATE qv_options ${T_DEPS} qv_test_main)
+  qv_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QV_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()

@@ -13,6 +13,8 @@
 #include "engine/core/Content.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentScenePreparer.h"
+#include "gameplay/RegisterGameplayTypes.h"
+#include "publisher/RegisterPublisherTypes.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,6 +23,9 @@ namespace fs = std::filesystem;
 // holds the input.
 struct FuzzContent {
     FuzzContent() {
+        // The game's types, as the game registers them, so that its own scenes are valid seeds.
+        qv::RegisterGameplayTypes();
+        qv::RegisterPublisherTypes();
         root = fs::temp_directory_path() / ("qv-fuzz-scene-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "scenes");

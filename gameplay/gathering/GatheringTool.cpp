@@ -9,7 +9,7 @@
 
 namespace qv {
 namespace {
-constexpr size_t kExpectedSources = 8;
+constexpr size_t kExpectedToolSources = 8;
 }
 
 void GatheringTool::Reflect(TypeBuilder<GatheringTool>& b) {
@@ -17,7 +17,7 @@ void GatheringTool::Reflect(TypeBuilder<GatheringTool>& b) {
 }
 
 void GatheringTool::OnCreate() {
-    _gatherableSources.reserve(kExpectedSources);
+    _gatherableSources.reserve(kExpectedToolSources);
 }
 
 const std::vector<Ref<GatherableSource>>& GatheringTool::GatherableSources() const {

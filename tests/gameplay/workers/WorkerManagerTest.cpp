@@ -14,8 +14,8 @@ namespace {
 
 using test::WorkerTest;
 
-constexpr Vec3 kLoad{-6.f, 0.f, 0.f};
-constexpr Vec3 kUnload{6.f, 0.f, 0.f};
+constexpr Vec3 kManagedLoad{-6.f, 0.f, 0.f};
+constexpr Vec3 kManagedUnload{6.f, 0.f, 0.f};
 
 class AssignerTest : public WorkerTest {
   protected:
@@ -26,8 +26,8 @@ class AssignerTest : public WorkerTest {
         assigner = job->AddComponent<WorkerAssigner>();
         assigner->SetWorkerManager(manager);
         assigner->SetInstantiatingPoint(door->transform());
-        assigner->SetLoadPoint(kLoad);
-        assigner->SetUnloadTarget(kUnload);
+        assigner->SetLoadPoint(kManagedLoad);
+        assigner->SetUnloadTarget(kManagedUnload);
         assigner->SetLoadTime(1.f);
         assigner->SetUnloadTime(1.f);
         job->SetActive(true);
@@ -47,8 +47,8 @@ TEST_F(AssignerTest, HiringTwiceMakesTwoIndependentWorkersBothListed) {
     test::ExpectVecNear(At(second), Vec3(0.f, 0.f, 8.f), 0.01f);  // at the door, where the assigner hires
     EXPECT_EQ(second->transform()->Rotation(), Quat(1.f, 0.f, 0.f, 0.f));
     for (WorkerMover* w : {first, second}) {
-        EXPECT_EQ(w->LoadPoint(), kLoad);
-        EXPECT_EQ(w->UnloadPoint(), kUnload);
+        EXPECT_EQ(w->LoadPoint(), kManagedLoad);
+        EXPECT_EQ(w->UnloadPoint(), kManagedUnload);
         EXPECT_FLOAT_EQ(w->LoadTime(), 1.f);
     }
     // Both make their rounds, one after the other at the shared points.
@@ -56,8 +56,8 @@ TEST_F(AssignerTest, HiringTwiceMakesTwoIndependentWorkersBothListed) {
     bool firstWas = false, secondWas = false;
     ASSERT_TRUE(RunUntil(
         [&] {
-            const bool f = Waiting(first) && glm::distance(At(first), kUnload) < 0.1f;
-            const bool s = Waiting(second) && glm::distance(At(second), kUnload) < 0.1f;
+            const bool f = Waiting(first) && glm::distance(At(first), kManagedUnload) < 0.1f;
+            const bool s = Waiting(second) && glm::distance(At(second), kManagedUnload) < 0.1f;
             firstUnloads += f && !firstWas;
             secondUnloads += s && !secondWas;
             firstWas = f;
@@ -91,7 +91,7 @@ TEST_F(AssignerTest, PauseAllStopsEveryWalkerAtOnceAndResumeAllSendsEachToItsDes
         EXPECT_FALSE(Waiting(w));
         EXPECT_FLOAT_EQ(Walk(w), std::sqrt(2.f));
         EXPECT_TRUE(w->IsCurrentDestinationLoad());
-        test::ExpectVecNear(w->Agent()->Destination(), kLoad, 0.05f);
+        test::ExpectVecNear(w->Agent()->Destination(), kManagedLoad, 0.05f);
     }
 }
 

@@ -16,6 +16,14 @@ namespace {
 
 using namespace Velmet::server;
 
+// Appended rather than "u" + ..., which GCC 12 at -O3 takes for an overlapping copy (-Wrestrict) when it
+// inlines the concatenation into the threads' lambda.
+std::string RaceUser(int u) {
+    std::string name = "u";
+    name += std::to_string(u);
+    return name;
+}
+
 class StorageTest : public qv::test::StoreTest {
   protected:
     std::unique_ptr<Storage> Open() const {
@@ -130,7 +138,7 @@ TEST_P(StorageTest, GiftCodesGrantTheirProductsOncePerUser) {
 TEST_P(StorageTest, ConcurrentRedemptionsOfOneCodeByOneUserGrantItOnce) {
     auto s = OpenStorage(StorageOf());
     constexpr int kUsers = 4, kThreads = 16;
-    for (int u = 0; u < kUsers; ++u) s->CreateUser({"u" + std::to_string(u), "7", false}, "");
+    for (int u = 0; u < kUsers; ++u) s->CreateUser({RaceUser(u), "7", false}, "");
     ASSERT_TRUE(s->AddGiftCode({"RACE", {{"金币", 1}}, 0}));
     std::atomic<int> granted[kUsers] = {};
     std::atomic<bool> go = false;
@@ -140,7 +148,7 @@ TEST_P(StorageTest, ConcurrentRedemptionsOfOneCodeByOneUserGrantItOnce) {
             while (!go) std::this_thread::yield();
             for (int round = 0; round < kUsers; ++round) {
                 const int u = (t + round) % kUsers;
-                if (!s->Redeem("RACE", "u" + std::to_string(u)).empty()) ++granted[u];
+                if (!s->Redeem("RACE", RaceUser(u)).empty()) ++granted[u];
             }
         });
     }

@@ -17,12 +17,12 @@
 namespace qv::test {
 namespace {
 
-const RowColumnHeight kTwoByTwo{2, 2, 1, 0.4f, 0.5f};
+const RowColumnHeight kTwoByTwoPile{2, 2, 1, 0.4f, 0.5f};
 
 class MultipleConditionTest : public TransformerFixture {
   protected:
     // Grain x 2 and Water x 1 make Loaf x 3.
-    PickableTransformerMultipleCondition* Bakery(const RowColumnHeight& layout = kTwoByTwo) {
+    PickableTransformerMultipleCondition* Bakery(const RowColumnHeight& layout = kTwoByTwoPile) {
         return Batcher(BatchOf({{grain, 2}, {water, 1}}, {loaf, 3}, layout));
     }
 
@@ -162,7 +162,7 @@ TEST_F(MultipleConditionTest, TheBatchIsMadeWhileTheLastInputIsStillInTheAir) {
     EXPECT_EQ(water->Pool()->IdleCount(), waterIdle + 1);
     for (int i = 0; i < 3; ++i) {
         const Transform* t = bakery->SpawnedPickables().At(i)->transform();
-        ExpectVecNear(t->Position(), Slot(outputPoint, i, kTwoByTwo), 1e-3f);
+        ExpectVecNear(t->Position(), Slot(outputPoint, i, kTwoByTwoPile), 1e-3f);
         ExpectVecNear(t->LocalEulerAngles(), Vec3(0.f, 180.f, 0.f), 1e-2f);
     }
 }
@@ -266,7 +266,7 @@ TEST_F(MultipleConditionTest, DestroyedWhileItemsJumpEveryItemEndsInItsPoolOnce)
 TEST_F(MultipleConditionTest, WithoutAFeedingZoneOrWithAStrayKindNothingIsLostSilently) {
     LogCapture log;
     PickableTransformerMultipleCondition* bakery =
-        Batcher(BatchOf({{grain, 2}, {water, 1}}, {loaf, 3}, kTwoByTwo), false);
+        Batcher(BatchOf({{grain, 2}, {water, 1}}, {loaf, 3}, kTwoByTwoPile), false);
     EXPECT_EQ(bakery->GetRequiredPickableDefinition(wanted), 0) << "a batch would have nowhere to go";
     EXPECT_EQ(bakery->GetRequiredPickableDefinition(wanted), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
