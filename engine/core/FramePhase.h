@@ -17,6 +17,7 @@ enum class FramePhase : uint8_t {
 };
 
 inline constexpr int kFramePhaseCount = 6;
+static_assert(static_cast<int>(FramePhase::Render) + 1 == kFramePhaseCount, "Render is the last phase");
 
 // Where a service runs: a phase, and its order among the services of that phase (lower first; equal
 // orders keep creation order).
