@@ -22,6 +22,13 @@ if(EMSCRIPTEN)
                          "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/qv_charconv_float.h")
   target_link_libraries(qv_options INTERFACE qv_web_compat)
 else()
+  # lld links the static executables (a sanitizer test binary is 50 to 100 MB) about three times faster
+  # than the default linker; Emscripten has its own.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" QV_HAVE_LLD)
+  if(QV_HAVE_LLD)
+    target_link_options(qv_options INTERFACE -fuse-ld=lld)
+  endif()
   # With BUILD_SHARED_LIBS, calls within a module bind locally instead of through the PLT.
   target_compile_options(qv_options INTERFACE -fno-semantic-interposition)
 endif()
