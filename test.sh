@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: a Release build and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Runs every test: a Release build (GCC), and an AddressSanitizer + UndefinedBehaviorSanitizer build (clang)
+# that also holds the libFuzzer targets and runs each for a few seconds.
 # `./test.sh web` runs the web build's test instead.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,15 +17,14 @@ run_suite() {
   cmake --build "$dir" -j "$JOBS"
   ctest --test-dir "$dir" -j "$JOBS" --output-on-failure --timeout 300
 }
-echo "== Release build"
+echo "== Release build (GCC)"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang), with the fuzz targets and a short run of each"
+# The fuzz targets need clang, and sharing this build's objects saves compiling everything a third time. A
+# sanitizer folder made by another compiler is started afresh.
+if [ -f build/sanitize/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' build/sanitize/CMakeCache.txt; then
+  rm -rf build/sanitize
+fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
-echo "== Fuzz targets (clang, libFuzzer), a short run each"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQV_BUILD_FUZZ=ON \
-  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$JOBS" --target fuzz_save_reader fuzz_input_script fuzz_json_record fuzz_reply_envelope \
-  fuzz_picture_decoder fuzz_scene_reader fuzz_taptap_accounts fuzz_taptap_settings fuzz_publisher_request \
-  fuzz_content_document
-ctest --test-dir build/fuzz -j "$JOBS" --output-on-failure
+  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQV_SANITIZE=ON -DQV_BUILD_FUZZ=ON \
+  -DQV_BUILD_BENCH=OFF

@@ -9,7 +9,8 @@
 
 namespace {
 
-std::string Expensive(int& evaluated) {
+// Named in the call below, which the switch removes: never emitted.
+[[maybe_unused]] std::string Expensive(int& evaluated) {
     ++evaluated;
     return "never built";
 }

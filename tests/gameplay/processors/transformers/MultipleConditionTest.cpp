@@ -181,7 +181,9 @@ TEST_F(MultipleConditionTest, BatchesPileUpPastTheLayoutsCapacityOnAScaledZone) 
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(bakery->SpawnedPickables().At(i)->transform()->Position().y, 0.6f * static_cast<float>(i),
                     1e-3f);
-    EXPECT_EQ(bakery->GetProduct(), bakery->SpawnedPickables().At(5));
+    // Read the top of the pile first: GetProduct takes it off, and argument order is the compiler's choice.
+    Pickable* top = bakery->SpawnedPickables().At(5);
+    EXPECT_EQ(bakery->GetProduct(), top);
 }
 
 TEST_F(MultipleConditionTest, AMonitorWhoseRowsDoNotMatchWarnsOnceAndNeverShowsACount) {
