@@ -349,7 +349,8 @@ TEST_F(TargetIndexTest, CountsStayRightThroughChurnOverManyTargets) {
     }
     for (ObjectId id : ids) {
         SCOPED_TRACE(id.index);
-        EXPECT_EQ(Manager().KillAll(id, false), expected(id));
+        const int n = expected(id);  // before the kill, which the compiler may evaluate first
+        EXPECT_EQ(Manager().KillAll(id, false), n);
     }
     EXPECT_EQ(Manager().ActiveCount(), static_cast<size_t>(expected(ObjectId{})));
 }
