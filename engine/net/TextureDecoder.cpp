@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/ui/UITexture.h"
@@ -19,6 +20,24 @@ std::shared_ptr<UITexture> Fail(std::string* error, std::string reason) {
     return nullptr;
 }
 
+uint32_t BigEndian32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// Every chunk of a PNG up to its end (IEND) fits in the file. The decoder reserves what a chunk's length
+// field claims before reading it, so a few hundred bytes claiming a gigabyte would cost that much memory.
+bool PngChunksFit(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = 8;  // after the signature
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = BigEndian32(p + at);
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(p + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t{length};
+    }
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<UITexture> TextureDecoder::Decode(std::string_view bytes, std::string* error, int maxSide) {
@@ -26,6 +45,8 @@ std::shared_ptr<UITexture> TextureDecoder::Decode(std::string_view bytes, std::s
     if (!StartsWith(bytes, "\x89PNG\r\n\x1a\n"sv) && !StartsWith(bytes, "\xff\xd8\xff"sv))
         return Fail(error, "the picture is neither PNG nor JPEG");
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return Fail(error, "the picture is too large");
+    if (bytes[0] == '\x89' && !PngChunksFit(bytes))
+        return Fail(error, "the picture is damaged: its parts do not fit in the file");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;

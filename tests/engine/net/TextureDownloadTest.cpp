@@ -88,4 +88,18 @@ TEST(TextureDecoderTest, TruncatedPicturesDoNotDecode) {
     EXPECT_NE(net::TextureDecoder::Decode(png), nullptr);
 }
 
+// A chunk that claims more bytes than the file holds (found by fuzzing: a 129-byte file made the
+// decoder reserve 2 GB for its data) is refused before decoding, at any place in the file.
+TEST(TextureDecoderTest, APngChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    const std::string png = Png(8, 8);
+    for (size_t at : {size_t{8}, size_t{33}}) {  // IHDR's length field, the first chunk after it
+        std::string lying = png;
+        lying.replace(at, 4, "\x49\x49\x49\x49");
+        std::string error;
+        EXPECT_EQ(net::TextureDecoder::Decode(lying, &error), nullptr) << at;
+        EXPECT_EQ(error, "the picture is damaged: its parts do not fit in the file") << at;
+    }
+    EXPECT_NE(net::TextureDecoder::Decode(png + "trailing bytes after the end"), nullptr);
+}
+
 }  // namespace
