@@ -119,16 +119,16 @@ int DevCa(const std::string& folder, const std::vector<std::string>& names) {
     return 0;
 }
 
-std::vector<StoredProduct> ParseProducts(const std::vector<std::string>& specs) {
+std::vector<StoredProduct> ParseProducts(const std::vector<std::string>& entries) {
     std::vector<StoredProduct> out;
-    for (const std::string& spec : specs) {
-        const size_t colon = spec.rfind(':');
+    for (const std::string& entry : entries) {
+        const size_t colon = entry.rfind(':');
         if (colon == std::string::npos || colon == 0)
-            throw AdminError("a product is NAME:COUNT, not '" + spec + "'");
-        const std::string count = spec.substr(colon + 1);
+            throw AdminError("a product is NAME:COUNT, not '" + entry + "'");
+        const std::string count = entry.substr(colon + 1);
         if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos)
-            throw AdminError("the count of '" + spec.substr(0, colon) + "' must be a whole number");
-        out.push_back({spec.substr(0, colon), std::stoi(count)});
+            throw AdminError("the count of '" + entry.substr(0, colon) + "' must be a whole number");
+        out.push_back({entry.substr(0, colon), std::stoi(count)});
     }
     return out;
 }
