@@ -20,10 +20,21 @@ namespace {
 constexpr int kRate = 44100;
 const char* const kEffects[] = {"PickUp", "Drop", "Coin", "Pay", "Unlock", "Click"};
 
-void BM_SynthesiseTownMusic(benchmark::State& state) {
-    qv::Engine engine;
+void UseContent() {
     qv::RegisterAudioTypes();
     qv::Content::SetRoot(QV_CONTENT_ROOT);
+}
+
+std::vector<qv::SoundEffect*> TownEffects() {
+    std::vector<qv::SoundEffect*> effects;
+    for (const char* name : kEffects)
+        effects.push_back(qv::Assets::Load<qv::SoundEffect>(std::string("assets/audio/") + name));
+    return effects;
+}
+
+void BM_SynthesiseTownMusic(benchmark::State& state) {
+    qv::Engine engine;
+    UseContent();
     auto* track = qv::Assets::Load<qv::MusicTrack>("assets/audio/TownMusic");
     for (auto _ : state) benchmark::DoNotOptimize(qv::SoundSynth::RenderMusic(*track, kRate));
     state.counters["seconds_of_music"] = track->Length();
@@ -32,11 +43,8 @@ BENCHMARK(BM_SynthesiseTownMusic)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseTownEffects(benchmark::State& state) {
     qv::Engine engine;
-    qv::RegisterAudioTypes();
-    qv::Content::SetRoot(QV_CONTENT_ROOT);
-    std::vector<qv::SoundEffect*> effects;
-    for (const char* name : kEffects)
-        effects.push_back(qv::Assets::Load<qv::SoundEffect>(std::string("assets/audio/") + name));
+    UseContent();
+    const std::vector<qv::SoundEffect*> effects = TownEffects();
     for (auto _ : state)
         for (qv::SoundEffect* e : effects) benchmark::DoNotOptimize(qv::SoundSynth::RenderEffect(*e, kRate));
 }
@@ -44,11 +52,8 @@ BENCHMARK(BM_SynthesiseTownEffects)->Unit(benchmark::kMillisecond);
 
 void BM_EveryEffectEveryFrame(benchmark::State& state) {
     qv::Engine engine;
-    qv::RegisterAudioTypes();
-    qv::Content::SetRoot(QV_CONTENT_ROOT);
-    std::vector<qv::SoundEffect*> effects;
-    for (const char* name : kEffects)
-        effects.push_back(qv::Assets::Load<qv::SoundEffect>(std::string("assets/audio/") + name));
+    UseContent();
+    const std::vector<qv::SoundEffect*> effects = TownEffects();
     auto frame = [&] {
         for (qv::SoundEffect* e : effects) qv::AudioService::Get().PlayEffect(e);
         engine.Frame(1.f / 60.f);
