@@ -37,7 +37,11 @@ void TownTest::WaitForTown(Scenario& s) {
             return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
         },
         60.0))
-        << "the boot scene never opened the town";
+        << "the boot scene never opened the town: active "
+        << (Engine::Instance().Scenes().GetActiveScene()
+                ? Engine::Instance().Scenes().GetActiveScene()->Name()
+                : "none")
+        << " t=" << s.Now();
     s.RunFor(0.5);  // settle on the ground
 }
 

@@ -28,12 +28,11 @@
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/pools/PickablePool.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 
-constexpr int kTownIndex = 1;
 constexpr Vec2 kTouch{640.f, 200.f};
 constexpr float kDrag = 120.f;
 constexpr Vec3 kGateStone{-21.f, 0.f, 37.5f};
@@ -41,16 +40,6 @@ constexpr Vec3 kMarketZone{-10.4f, 0.f, 0.f};
 
 class LevelScenario : public ::testing::Test {
   protected:
-    static void WaitForTown(test::Scenario& s) {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town";
-        s.RunFor(0.5);
-    }
     static Vec3 Where(test::Scenario& s) { return s.Find("Player")->transform()->Position(); }
     static Vec2 Flat(const Vec3& v) { return Vec2(v.x, v.z); }
 
@@ -141,7 +130,7 @@ class LevelScenario : public ::testing::Test {
 
 TEST_F(LevelScenario, ThroughTheGateMineGemsAtThePathsEndHomeThroughThePortalAndSellThem) {
     test::Scenario s({.seed = 17});
-    ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
     LevelGenerator* generator = Gate(s)->GetLevelGenerator();
     ASSERT_FALSE(generator->HasLevel());
     ASSERT_EQ(Money(s), 0);
@@ -187,7 +176,7 @@ TEST_F(LevelScenario, ThroughTheGateMineGemsAtThePathsEndHomeThroughThePortalAnd
 
 TEST_F(LevelScenario, TheBackPortalByTheGateClosesThePathAndLeavesThePlayerThere) {
     test::Scenario s({.seed = 5});
-    ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
     LevelGenerator* generator = Gate(s)->GetLevelGenerator();
     ASSERT_NO_FATAL_FAILURE(WalkTo(s, kGateStone, [&] { return generator->HasLevel(); }));
     ASSERT_NO_FATAL_FAILURE(WalkTo(s, Vec3(-21.f, 0.f, 48.f)));  // a few steps along the path
@@ -210,7 +199,7 @@ TEST_F(LevelScenario, QuittingOnThePathStartsTheNextRunInTheTownWithTheGateClose
     std::filesystem::create_directories(dir);
     {
         test::Scenario s({.seed = 17, .dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
         LevelGenerator* generator = Gate(s)->GetLevelGenerator();
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kGateStone, [&] { return generator->HasLevel(); }));
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, Vec3(-21.f, 0.f, 50.f)));
@@ -218,7 +207,7 @@ TEST_F(LevelScenario, QuittingOnThePathStartsTheNextRunInTheTownWithTheGateClose
     }
     {
         test::Scenario s({.seed = 17, .dataDir = dir});
-        ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+        ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
         EXPECT_NE(s.Find("Wilds Entrance"), nullptr);
         EXPECT_FALSE(Gate(s)->GetLevelGenerator()->HasLevel());
         EXPECT_EQ(FindPortal(s, true), nullptr);
@@ -234,7 +223,7 @@ TEST_F(LevelScenario, QuittingOnThePathStartsTheNextRunInTheTownWithTheGateClose
 // logged.
 TEST_F(LevelScenario, LeavingWhileThrownStonesFlyLosesNothingCarriedAndKeepsThePoolsSound) {
     test::Scenario s({.seed = 17});
-    ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
     LevelGenerator* generator = Gate(s)->GetLevelGenerator();
     ASSERT_NO_FATAL_FAILURE(WalkTo(s, kGateStone, [&] { return generator->HasLevel(); }));
     GatherableSource* rock = LevelSource(generator, "Rock");

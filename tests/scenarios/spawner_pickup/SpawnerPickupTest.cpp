@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/helpers/QuorviaHelper.h"
 #include "gameplay/interactables/InventoryFeedingZone.h"
@@ -16,12 +14,11 @@
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/processors/spawners/PickableSpawner.h"
 #include "gameplay/processors/spawners/SpawnerDefinition.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 
-constexpr int kTownIndex = 1;
 constexpr Vec2 kTouch{640.f, 200.f};
 constexpr Vec2 kSouth{0.f, -120.f};
 constexpr Vec2 kNorth{0.f, 120.f};
@@ -29,13 +26,7 @@ constexpr Vec2 kNorth{0.f, 120.f};
 class SpawnerPickup : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town";
+        ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
         player = s.Find("Player");
         mover = player->GetComponent<QuorviaMover>();
         inventory = player->GetComponent<InventoryManager>();

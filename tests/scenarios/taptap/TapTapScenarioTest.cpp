@@ -6,34 +6,20 @@
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 #include "tests/support/TempDir.h"
 
 namespace qv {
 namespace {
 
-constexpr int kTownIndex = 1;
 constexpr Vec2 kTouch{640.f, 200.f};
 
 class TapTapScenario : public ::testing::Test {
   protected:
-    static void WaitForTown(test::Scenario& s) {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town";
-        s.RunFor(0.5);
-    }
-
     static void Tap(test::Scenario& s, const std::string& control) {
         const RectTransform* rect = s.Get<RectTransform>(control);
         ASSERT_NE(rect, nullptr) << control;
@@ -63,7 +49,7 @@ TEST_F(TapTapScenario, AMinorIsStoppedAtNightAndAnAdultPlaysOn) {
         "login": [ { "outcome": "sign_in", "account": "child" }, { "outcome": "sign_in", "account": "adult" } ] })");
     LogCapture log;
     test::Scenario s({.dataDir = dir.String()});
-    ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
     EXPECT_EQ(s.Find("Entry Screen/TapTap/Game Bar"), nullptr) << "hidden until a login attempt";
     EXPECT_EQ(s.Find("Entry Screen/Play Stopped/Panel"), nullptr);
     ASSERT_GT(Walk(s), 1.f) << "the town plays before anyone signs in";
@@ -95,7 +81,7 @@ TEST_F(TapTapScenario, AMinorIsStoppedAtNightAndAnAdultPlaysOn) {
 TEST_F(TapTapScenario, WithoutAClientTokenTheLoginIsRefusedAndTheGamePlaysOn) {
     LogCapture log;
     test::Scenario s({.dataDir = dir.String()});
-    ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
     ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
     s.Step(3);
     EXPECT_TRUE(

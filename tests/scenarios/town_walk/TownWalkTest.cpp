@@ -13,32 +13,20 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FollowCamera.h"
-#include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
 #include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/actors/UIJoystick.h"
-#include "tests/scenarios/Scenario.h"
+#include "tests/scenarios/Town.h"
 
 namespace qv {
 namespace {
 
-constexpr int kTownIndex = 1;
 constexpr Vec2 kTouch{640.f, 200.f};
 
 class TownWalk : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(s.RunUntil(
-            [] {
-                const Scene* active = Engine::Instance().Scenes().GetActiveScene();
-                return active && active->BuildIndex() == kTownIndex && GameObject::Find("Player");
-            },
-            60.0))
-            << "the boot scene never opened the town: active "
-            << (Engine::Instance().Scenes().GetActiveScene()
-                    ? Engine::Instance().Scenes().GetActiveScene()->Name()
-                    : "none")
-            << " t=" << s.Now();
+        ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));  // and settled on the ground
         player = s.Find("Player");
         mover = player->GetComponent<QuorviaMover>();
         body = player->GetComponent<RigidBody>();
@@ -46,7 +34,6 @@ class TownWalk : public ::testing::Test {
         ASSERT_NE(mover, nullptr);
         ASSERT_NE(body, nullptr);
         ASSERT_NE(joystick, nullptr);
-        s.RunFor(0.5);  // settle on the ground
     }
 
     Vec3 Position() const { return player->transform()->Position(); }
