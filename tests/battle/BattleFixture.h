@@ -33,19 +33,6 @@ namespace qv::test {
 // A small battlefield built in code: flat marked ground from x -5 to 57 and z -10 to 10 with its navigation
 // mesh, units made like the shipped templates (kinematic capsule, animator, agent, model, AI), and a frame
 // of a quarter second, exact in binary, so that timers meet their boundaries exactly.
-// Presses a button from inside a frame, as the pointer does, so that a scene load it starts waits for the
-// end of the frame instead of unloading the button under its own click.
-class Presser : public Component {
-  public:
-    Ref<UIButton> button;
-    void OnUpdate() override {
-        if (UIButton* b = button.get()) {
-            button.Reset();
-            b->Click();
-        }
-    }
-};
-
 class BattleTest : public ::testing::Test {
   protected:
     static constexpr float kFrame = 0.25f;
@@ -169,8 +156,10 @@ class BattleTest : public ::testing::Test {
     static Vec3 At(const Component* c) { return c->transform()->Position(); }
 
     void Frames(int count) { engine.RunFrames(count, kFrame); }
-    void ClickInFrame(UIButton* button) {
-        GameObject::Create("Presser")->AddComponent<Presser>()->button.Reset(button);
+    // A click from outside a frame: a scene load it asks for runs as the click returns (the button is
+    // done with itself by then), and the frame after lets the new scene start.
+    void ClickThenFrame(UIButton* button) {
+        button->Click();
         Frames(1);
     }
     bool RunUntil(const std::function<bool()>& done, float seconds) {

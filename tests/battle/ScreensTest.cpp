@@ -82,7 +82,7 @@ TEST_F(ScreensTest, ContinueWithNoEnemiesUnfreezesHidesTheMenuAndHealsTheHouse) 
     Frames(1);
     ASSERT_TRUE(Menu(screen)->ActiveSelf());
     ASSERT_EQ(Time::TimeScale(), 0.f);
-    ClickInFrame(MenuButton(screen, "Continue"));  // found as a named child
+    ClickThenFrame(MenuButton(screen, "Continue"));  // found as a named child
     EXPECT_FALSE(Menu(screen)->ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1.f);
     EXPECT_EQ(PlayerHouse::Get()->model->healthy, 100.f);
@@ -106,7 +106,7 @@ TEST_F(ScreensTest, ContinueKillsEveryListedEnemyAlsoTheDeadAndSkipsTheDestroyed
     Ref<GameObject> deadBody(dead->gameObject());
     PlayerHouse::Get()->model->healthy = 0.f;
     Frames(1);
-    ClickInFrame(MenuButton(screen, "Continue"));
+    ClickThenFrame(MenuButton(screen, "Continue"));
     EXPECT_TRUE(screen->enemys.empty());
     EXPECT_TRUE(In(fresh, StateType::Dead));
     EXPECT_EQ(fresh->model->healthy, 0.f);
@@ -123,7 +123,7 @@ TEST_F(ScreensTest, RestartReloadsTheBattleWhichShowsTheTutorialAndWaitsAgain) {
     Frames(1);
     ASSERT_EQ(Time::TimeScale(), 0.f);
     const ObjectId before = screen->Id();
-    ClickInFrame(MenuButton(screen, "Restart"));
+    ClickThenFrame(MenuButton(screen, "Restart"));
     GameStatusUI* again = GameStatusUI::Get();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->Id() == before) << "a fresh battle";
@@ -155,7 +155,7 @@ TEST_F(ScreensTest, LeavingThePausedBattleLeavesTheTownRunning) {
     button->AddComponent<SceneLink>();
     button->SetActive(true);
     Time::SetTimeScale(0.f);
-    ClickInFrame(button->GetComponent<UIButton>());
+    ClickThenFrame(button->GetComponent<UIButton>());
     EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
@@ -194,7 +194,7 @@ TEST_F(StartScreenTest, TheFirstLaunchWritesZeroAndLeavesTheLabelThenThePointsSh
 
 TEST_F(StartScreenTest, TheStartButtonLoadsTheBattle) {
     StartUI* ui = StartScreen();
-    ClickInFrame(ui->transform()->Find("Buttons/StartGame")->gameObject()->GetComponent<UIButton>());
+    ClickThenFrame(ui->transform()->Find("Buttons/StartGame")->gameObject()->GetComponent<UIButton>());
     EXPECT_TRUE(Loaded("Game"));
     EXPECT_NE(GameStatusUI::Get(), nullptr);
 }
