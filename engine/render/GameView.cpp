@@ -224,7 +224,8 @@ void GameView::Present() {
 
 // Top centre, over everything, on a dark band so that it reads over any scene.
 void GameView::DrawStats() {
-    const std::string text = _stats.Text().empty() ? std::string("measuring...") : _stats.Text();
+    std::string text = _stats.Text();
+    if (text.empty()) text = "measuring...";
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const ImVec2 size = _imgui->Font()->CalcTextSizeA(_imgui->Font()->FontSize, 1e6f, 0.f, text.c_str());
     const float width = ImGui::GetIO().DisplaySize.x;
