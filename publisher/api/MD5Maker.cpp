@@ -1,5 +1,7 @@
 #include "publisher/api/MD5Maker.h"
 
+#include "publisher/web/HexText.h"
+
 #include <openssl/evp.h>
 
 #include <chrono>
@@ -19,14 +21,7 @@ std::string MD5Maker::CalculateMD5(std::string_view input) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (!EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr)) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
+    return HexText::Encode(digest, length);
 }
 
 std::string MD5Maker::GenerateSignature(std::string_view package_id, std::string_view time,

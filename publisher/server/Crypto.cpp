@@ -1,5 +1,7 @@
 #include "publisher/server/Crypto.h"
 
+#include "publisher/web/HexText.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -8,20 +10,6 @@
 #include <vector>
 
 namespace Velmet::server {
-namespace {
-
-std::string Hex(const unsigned char* bytes, size_t n) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) {
-        out += kHex[bytes[i] >> 4];
-        out += kHex[bytes[i] & 15];
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string Crypto::KeyedHash(std::string_view key, std::string_view text) {
     unsigned char mac[EVP_MAX_MD_SIZE];
@@ -29,7 +17,7 @@ std::string Crypto::KeyedHash(std::string_view key, std::string_view text) {
     if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
               reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length))
         throw std::runtime_error("HMAC-SHA256 failed");
-    return Hex(mac, length);
+    return HexText::Encode(mac, length);
 }
 
 std::string Crypto::Sha256(std::string_view bytes) {
@@ -37,14 +25,14 @@ std::string Crypto::Sha256(std::string_view bytes) {
     unsigned int length = 0;
     if (!EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr))
         throw std::runtime_error("SHA-256 failed");
-    return Hex(digest, length);
+    return HexText::Encode(digest, length);
 }
 
 std::string Crypto::RandomHex(size_t bytes) {
     std::vector<unsigned char> buffer(bytes);
     if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1)
         throw std::runtime_error("the secure random source failed");
-    return Hex(buffer.data(), buffer.size());
+    return HexText::Encode(buffer.data(), buffer.size());
 }
 
 }  // namespace Velmet::server

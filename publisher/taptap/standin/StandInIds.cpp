@@ -1,5 +1,7 @@
 #include "publisher/taptap/standin/StandInIds.h"
 
+#include "publisher/web/HexText.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -9,24 +11,13 @@
 namespace qv::taptap {
 namespace {
 
-std::string Hex(const unsigned char* data, size_t size) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i) {
-        out += kDigits[data[i] >> 4];
-        out += kDigits[data[i] & 15];
-    }
-    return out;
-}
-
 // The first 16 bytes of SHA-256 over the text, as hex.
 std::string Digest(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 failed");
-    return Hex(digest, 16);
+    return Velmet::HexText::Encode(digest, 16);
 }
 
 }  // namespace
@@ -35,7 +26,7 @@ std::string StandInIds::RandomHex(size_t bytes) {
     std::vector<unsigned char> data(bytes);
     if (RAND_bytes(data.data(), static_cast<int>(bytes)) != 1)
         throw std::runtime_error("no secure random source");
-    return Hex(data.data(), bytes);
+    return Velmet::HexText::Encode(data.data(), bytes);
 }
 
 std::string StandInIds::Openid(const std::string& accountId, const std::string& clientId) {
