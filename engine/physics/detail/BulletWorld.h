@@ -37,6 +37,8 @@ class BulletWorld final : public PhysicsWorld {
 
     int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
                       QueryTriggers triggers) override;
+    Collider* FindInSphere(const Vec3& center, float radius, ColliderVisitor visit, uint32_t layerMask,
+                           QueryTriggers triggers) override;
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  uint32_t layerMask, QueryTriggers triggers) override;
     void SyncTransforms() override;
@@ -139,6 +141,8 @@ class BulletWorld final : public PhysicsWorld {
     void PushBody(int body);
     void PullBody(int body);
     void SyncForQuery();
+    // Exactly: the shape of collider i touches the sphere (its bounding sphere is known to reach it).
+    bool TouchesSphere(uint32_t i, const Vec3& center, float radius) const;
 
     // Pair rules and touching pairs (BulletWorldContacts.cpp).
     bool KeepsPair(int a, int b) const;
