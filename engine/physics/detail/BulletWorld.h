@@ -10,6 +10,7 @@
 #include "engine/physics/detail/ColliderColumns.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/IdPool.h"
+#include "engine/physics/detail/SplitBroadphase.h"
 #include "engine/physics/detail/WorldShape.h"
 
 namespace qv {
@@ -151,7 +152,7 @@ class BulletWorld final : public PhysicsWorld {
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<Dispatcher> _dispatcher;
-    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<SplitBroadphase> _broadphase;
     std::unique_ptr<PairFilter> _filter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
