@@ -3,12 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "battle/units/CharacterModel.h"
-#include "battle/waves/PlayerHouse.h"
-#include "engine/core/Engine.h"
+#include "battle/waves/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
@@ -71,6 +68,18 @@ void GameStatusUI::Listen(const char* child, void (GameStatusUI::*handler)()) {
     });
 }
 
+void GameStatusUI::OnStart() {
+    GameManager* manager = GameManager::Get();
+    if (!manager) {
+        Log::Error("GameStatusUI finds no GameManager: the screen shows nothing of the battle", this);
+        return;
+    }
+    manager->CountDownChanged.Subscribe<&GameStatusUI::SetTime>(this);
+    manager->SurvivalChanged.Subscribe<&GameStatusUI::SetSurvival>(this);
+    manager->HouseHealthChanged.Subscribe<&GameStatusUI::SetHealthy>(this);
+    manager->Defeated.Subscribe<&GameStatusUI::ShowDeadMenu>(this);
+}
+
 // Whatever paused the battle, the town or the next battle starts running.
 void GameStatusUI::OnDestroy() {
     if (instance.get() == this) Time::SetTimeScale(1.f);
@@ -101,22 +110,13 @@ void GameStatusUI::ShowDeadMenu() {
 
 void GameStatusUI::OnClickRestart() {
     Time::SetTimeScale(1.f);
-    if (PlayerHouse* house = PlayerHouse::Get()) house->RecoverHealthy();
-    Engine::Instance().Scenes().LoadScene(kBattleScene);
+    if (GameManager* manager = GameManager::Get()) manager->Restart();
 }
 
 void GameStatusUI::OnClickContinue() {
     Time::SetTimeScale(1.f);
     if (GameObject* menu = dead_menu.get()) menu->SetActive(false);
-    for (const Ref<GameObject>& listed : enemys) {
-        GameObject* enemy = listed.get();
-        CharacterModel* model = enemy ? enemy->GetComponent<CharacterModel>() : nullptr;
-        if (!model) continue;
-        model->healthy = 0.f;
-        model->onDie.Raise();
-    }
-    enemys.clear();
-    if (PlayerHouse* house = PlayerHouse::Get()) house->RecoverHealthy();
+    if (GameManager* manager = GameManager::Get()) manager->Continue();
 }
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "battle/screens/GameStatusUI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/waves/EnemyWave.h"
+#include "battle/waves/GameManager.h"
 #include "battle/waves/PlayerHouse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
@@ -148,7 +149,7 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
 
         // Waves come and grow; the soldiers fight them, walking, swinging and falling.
         ASSERT_TRUE(s.RunUntil([&] { return Text(s, "Battle Screen/Survival Panel/Survival") >= 3; }, 20.0));
-        EXPECT_GE(Screen()->enemys.size(), 6u) << "1 + 2 + 3 + 4 enemies so far";
+        EXPECT_GE(GameManager::Get()->enemys.size(), 6u) << "1 + 2 + 3 + 4 enemies so far";
 
         ASSERT_TRUE(s.RunUntil(Defeated, 120.0)) << "the keep never fell";
         EXPECT_EQ(Time::TimeScale(), 0.f);
@@ -160,7 +161,7 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         Tap(s, "Battle Screen/Defeat Menu/Continue");
         EXPECT_FALSE(Defeated());
         EXPECT_EQ(Time::TimeScale(), 1.f);
-        EXPECT_TRUE(Screen()->enemys.empty());
+        EXPECT_TRUE(GameManager::Get()->enemys.empty());
         const CharacterModel* keep = PlayerHouse::Get()->model.get();
         EXPECT_EQ(keep->healthy, 60.f) << "healed";
         EXPECT_EQ(wave->spawn_count, launched) << "the waves go on where they stood";
