@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "battle/screens/BattleTexts.h"
 #include "battle/waves/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
@@ -30,6 +31,8 @@ void GameStatusUI::Reflect(TypeBuilder<GameStatusUI>& b) {
     b.Field("survival", &GameStatusUI::survival);
     b.Field("dead_menu", &GameStatusUI::dead_menu);
     b.Field("tutrial_menu", &GameStatusUI::tutrial_menu);
+    b.Field("gold", &GameStatusUI::gold);
+    b.Field("army", &GameStatusUI::army);
     b.Method<&GameStatusUI::SetHealthy>("SetHealthy");
     b.Method<&GameStatusUI::SetTime>("SetTime");
     b.Method<&GameStatusUI::SetSurvival>("SetSurvival");
@@ -78,6 +81,10 @@ void GameStatusUI::OnStart() {
     manager->SurvivalChanged.Subscribe<&GameStatusUI::SetSurvival>(this);
     manager->HouseHealthChanged.Subscribe<&GameStatusUI::SetHealthy>(this);
     manager->Defeated.Subscribe<&GameStatusUI::ShowDeadMenu>(this);
+    manager->GoldChanged.Subscribe<&GameStatusUI::SetGold>(this);
+    manager->ArmyChanged.Subscribe<&GameStatusUI::SetArmy>(this);
+    SetGold(manager->Gold());
+    SetArmy(manager->ArmySize());
 }
 
 // Whatever paused the battle, the town or the next battle starts running.
@@ -101,6 +108,21 @@ void GameStatusUI::SetTime(float value) {
 
 void GameStatusUI::SetSurvival(int value) {
     if (UIText* label = survival.get()) label->SetText(std::to_string(value));
+}
+
+void GameStatusUI::SetGold(int32_t value) {
+    if (UIText* label = gold.get())
+        label->SetText(battle_texts::Fill(battle_texts::kGold, {battle_texts::Number(value)}));
+}
+
+void GameStatusUI::SetArmy(int32_t count) {
+    UIText* label = army.get();
+    const GameManager* manager = GameManager::Get();
+    if (!label || !manager) return;
+    const std::string n = battle_texts::Number(count);
+    label->SetText(manager->unit_cap > 0
+                       ? battle_texts::Fill(battle_texts::kArmy, {n, battle_texts::Number(manager->unit_cap)})
+                       : battle_texts::Fill(battle_texts::kArmyUncapped, {n}));
 }
 
 void GameStatusUI::ShowDeadMenu() {

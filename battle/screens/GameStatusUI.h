@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -27,11 +28,16 @@ class GameStatusUI : public Component {
     Ref<UIText> survival;
     Ref<GameObject> dead_menu;
     Ref<GameObject> tutrial_menu;
+    // Beside the send buttons: the battle gold, and the soldiers on the field against the cap.
+    Ref<UIText> gold;
+    Ref<UIText> army;
 
     void SetHealthy(float value);
     // The value as it is, in the shortest form that reads back the same (59.5, -0.0166667).
     void SetTime(float value);
     void SetSurvival(int value);
+    void SetGold(int32_t value);
+    void SetArmy(int32_t count);
     void ShowDeadMenu();
     void OnClickRestart();
     void OnClickContinue();

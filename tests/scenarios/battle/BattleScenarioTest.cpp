@@ -1,7 +1,7 @@
 // The battle played from boot, headless: the player walks from the town through the castle gate to the
 // battle's start screen, starts a battle, closes the tutorial, sends soldiers out, survives waves, loses,
 // continues, loses again, restarts and goes back to the town. A test copy of the content has waves every
-// 2 seconds and a weaker keep, so that all of it happens within a minute or two of game time. The reward
+// 2 seconds, a weaker keep and a fuller purse, so that all of it happens within a minute or two of game time. The reward
 // points earned are there at the next start of the game.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -59,8 +59,9 @@ class BattleScenario : public ::testing::Test {
     }
     void SetUp() override {
         Replace(root / "content/scenes/Battle.scene.json", "\"attack_time\": 20", "\"attack_time\": 2");
-        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 300",
+        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 500",
                 "\"healthy\": 60");
+        Replace(root / "content/scenes/Battle.scene.json", "\"start_gold\": 60", "\"start_gold\": 300");
     }
     void TearDown() override { fs::remove_all(root); }
     test::Scenario::Options Options() const {
