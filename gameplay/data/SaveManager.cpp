@@ -35,14 +35,14 @@ void SaveManager::OnEnable() {
     if (file::RemoveStaleTemporary(_savePath))
         Log::Info("Removed " + file::TemporaryPathFor(_savePath) + ", left by a save that was cut short.",
                   this);
-    CheckDistinctGuids();
+    SetAsideTwinGuids();
 }
 
 void SaveManager::SetSaveables(std::vector<Saveable<>*> saveables) {
     FollowChanges(false);
     _saveables = std::move(saveables);
     FollowChanges(true);
-    CheckDistinctGuids();
+    SetAsideTwinGuids();
 }
 
 void SaveManager::FollowChanges(bool follow) {
@@ -55,23 +55,34 @@ void SaveManager::FollowChanges(bool follow) {
 }
 
 void SaveManager::SaveableChanged(Saveable<>& saveable) {
-    if (_restoring) return;
+    if (_restoring || IsSetAside(&saveable)) return;
     ++_changes;
     if (saveable.SaveAtOnce()) ++_atOnceChanges;
 }
 
-void SaveManager::CheckDistinctGuids() const {
+void SaveManager::SetAsideTwinGuids() {
+    const std::vector<const Saveable<>*> before = std::move(_setAside);  // said once only
+    _setAside.clear();
     std::unordered_map<std::string_view, const Saveable<>*> seen;
-    for (const Saveable<>* s : _saveables) {
+    for (size_t i = 0; i < _saveables.size(); ++i) {
+        const Saveable<>* s = _saveables[i];
         if (!s || s->GetGuid().empty()) continue;
         const auto [it, added] = seen.emplace(s->GetGuid(), s);
         if (added || it->second == s) continue;
-        throw ContentError(Path().empty() ? std::string() : AssetCache::AssetFile(Path()),
-                           "asset '" + Name() + "' (SaveManager)", "_saveables",
-                           "'" + Describe(*it->second) + "' and '" + Describe(*s) +
-                               "' have the same GUID \"" + s->GetGuid() +
-                               "\"; they would share one save entry and one would lose its value");
+        _setAside.push_back(s);
+        if (std::find(before.begin(), before.end(), s) != before.end()) continue;
+        const ContentError error(Path().empty() ? std::string() : AssetCache::AssetFile(Path()),
+                                 "asset '" + Name() + "' (SaveManager)",
+                                 "_saveables[" + std::to_string(i) + "]",
+                                 "'" + Describe(*it->second) + "' and '" + Describe(*s) +
+                                     "' have the same GUID \"" + s->GetGuid() + "\"; '" + Describe(*s) +
+                                     "' is not saved and starts from its initial value at every start");
+        Log::Error(std::string("Content error: ") + error.what(), this);
     }
+}
+
+bool SaveManager::IsSetAside(const Saveable<>* saveable) const {
+    return std::find(_setAside.begin(), _setAside.end(), saveable) != _setAside.end();
 }
 
 void SaveManager::RestoreAll() {
@@ -88,7 +99,8 @@ void SaveManager::RestoreAll() {
             Log::Error("SaveManager has an empty entry in its saveables", this);
             continue;
         }
-        const SaveState* saved = read ? parsed.Saves.Find(saveable->GetGuid()) : nullptr;
+        const bool own = read && !IsSetAside(saveable);
+        const SaveState* saved = own ? parsed.Saves.Find(saveable->GetGuid()) : nullptr;
         RestoreOne(*saveable, saved, problems);
         // What took the saved state but holds another value was repaired on the way in.
         if (saved && !saved->IsAbsent() && saved->GetKind() == saveable->CaptureState().GetKind() &&
@@ -203,7 +215,7 @@ bool SaveManager::Capture() {
         return false;
     }
     for (Saveable<>* saveable : _saveables) {
-        if (!saveable) continue;
+        if (!saveable || IsSetAside(saveable)) continue;
         if (saveable->GetGuid().empty()) {
             Log::Error("A saveable value without a GUID is not saved", saveable);
             continue;

@@ -61,7 +61,8 @@ class SaveManager : public DefinitionAsset {
 
     const std::string& SavePath() const { return _savePath; }
     const std::vector<Saveable<>*>& Saveables() const { return _saveables; }
-    // Throws ContentError when two of them share a GUID.
+    // Of two saveables with one GUID the later is a content error, logged: it plays from its initial value
+    // and is never saved, so that it cannot take the other's entry.
     void SetSaveables(std::vector<Saveable<>*> saveables);
     // The bytes of the last file written.
     const std::string& LastWritten() const { return _buffer; }
@@ -77,12 +78,15 @@ class SaveManager : public DefinitionAsset {
     // Adds to problems when the saved state could not be used.
     void RestoreOne(Saveable<>& saveable, const SaveState* saved, std::vector<std::string>& problems);
     void KeepWhatIsNotRestored(const SaveData& parsed);
-    void CheckDistinctGuids() const;
+    void SetAsideTwinGuids();
+    bool IsSetAside(const Saveable<>* saveable) const;
     bool Capture();
     void FollowChanges(bool follow);
     void SaveableChanged(Saveable<>& saveable);
 
     std::vector<Saveable<>*> _saveables;
+    // Those of _saveables whose GUID an earlier one has.
+    std::vector<const Saveable<>*> _setAside;
     SaveData _saveData;
     std::unique_ptr<SaveUpgrader> _saveUpgrader;
     std::string _savePath;
