@@ -206,7 +206,8 @@ bool Guidance::EdgeArrowShown() const {
 }
 
 void Guidance::Show() {
-    const bool shown = !Done() && !Waiting(_steps[static_cast<size_t>(CurrentStep())]);
+    _waiting = !Done() && Waiting(_steps[static_cast<size_t>(CurrentStep())]);
+    const bool shown = !Done() && !_waiting;
     if (_marker) _marker->gameObject()->SetActive(shown);
     if (_hint) {
         (_hintPanel ? _hintPanel : _hint->gameObject())->SetActive(shown);
@@ -243,14 +244,13 @@ void Guidance::ShowGoalLine() {
 void Guidance::OnLateUpdate() {
     if (Done()) return;
     const int32_t before = CurrentStep();
-    const bool wasWaiting = Waiting(_steps[static_cast<size_t>(before)]);
     SkipMissingTargets();
     if (Done() || CurrentStep() != before ||
-        wasWaiting != Waiting(_steps[static_cast<size_t>(CurrentStep())])) {
+        _waiting != Waiting(_steps[static_cast<size_t>(CurrentStep())])) {
         Show();
         return;
     }
-    if (wasWaiting) return;
+    if (_waiting) return;
     ShowGoalLine();
     const Vec3 target = TargetPosition();
     if (_marker) {

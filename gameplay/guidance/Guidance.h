@@ -90,6 +90,8 @@ class Guidance : public Component {
 
     int32_t _lastMoney = 0;
     bool _listening = false;
+    // The goal shown last is a purchase whose tag is not out yet.
+    bool _waiting = false;
     int32_t _shownStep = -1;
     int32_t _shownPrice = -2;
     std::string _line;
