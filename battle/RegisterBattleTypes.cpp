@@ -5,11 +5,15 @@
 #include "battle/flow/SceneLink.h"
 #include "battle/screens/ClosePanelButton.h"
 #include "battle/screens/GameStatusUI.h"
+#include "battle/screens/SendButton.h"
 #include "battle/screens/StartUI.h"
 #include "battle/screens/TutrialUI.h"
 #include "battle/units/CharacterAI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
+#include "battle/view/FrontCamera.h"
+#include "battle/view/HealthBar.h"
+#include "battle/view/HitFlash.h"
 #include "battle/waves/EnemyWave.h"
 #include "battle/waves/GameManager.h"
 #include "battle/waves/HorseAnimation.h"
@@ -31,12 +35,17 @@ void RegisterBattleTypes() {
         // screens
         RegisterComponent<ClosePanelButton>();
         RegisterComponent<GameStatusUI>();
+        RegisterComponent<SendButton>();
         RegisterComponent<StartUI>();
         RegisterComponent<TutrialUI>();
         // units
         RegisterComponent<CharacterAI>();
         RegisterComponent<CharacterModel>();
         RegisterAsset<SoliderData>();
+        // view
+        RegisterComponent<FrontCamera>();
+        RegisterComponent<HealthBar>();
+        RegisterComponent<HitFlash>();
         // waves
         RegisterComponent<EnemyWave>();
         RegisterComponent<GameManager>();
