@@ -11,6 +11,9 @@
 #include "battle/units/CharacterAI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
+#include "battle/view/FrontCamera.h"
+#include "battle/view/HealthBar.h"
+#include "battle/view/HitFlash.h"
 #include "battle/waves/EnemyWave.h"
 #include "battle/waves/GameManager.h"
 #include "battle/waves/HorseAnimation.h"
@@ -39,6 +42,10 @@ void RegisterBattleTypes() {
         RegisterComponent<CharacterAI>();
         RegisterComponent<CharacterModel>();
         RegisterAsset<SoliderData>();
+        // view
+        RegisterComponent<FrontCamera>();
+        RegisterComponent<HealthBar>();
+        RegisterComponent<HitFlash>();
         // waves
         RegisterComponent<EnemyWave>();
         RegisterComponent<GameManager>();
