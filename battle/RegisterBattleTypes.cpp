@@ -1,6 +1,7 @@
 #include "battle/RegisterBattleTypes.h"
 
 #include "battle/ad/AdCustomCastle.h"
+#include "battle/flow/ArrivalPoint.h"
 #include "battle/flow/CastleGate.h"
 #include "battle/flow/SceneLink.h"
 #include "battle/screens/ClosePanelButton.h"
@@ -30,6 +31,7 @@ void RegisterBattleTypes() {
         // ad
         RegisterComponent<AdCustomCastle>();
         // flow
+        RegisterComponent<ArrivalPoint>();
         RegisterComponent<CastleGate>();
         RegisterComponent<SceneLink>();
         // screens
