@@ -70,6 +70,7 @@
 #include "gameplay/processors/sellers/PickableSellerFloatingText.h"
 #include "gameplay/processors/sellers/SellerFloatingImageDefinition.h"
 #include "gameplay/processors/sellers/SellerFloatingTextDefinition.h"
+#include "gameplay/processors/spawners/GrowWithSpawner.h"
 #include "gameplay/processors/spawners/PickableSpawner.h"
 #include "gameplay/processors/spawners/SpawnerDefinition.h"
 #include "gameplay/processors/transformers/MultipleConditionDefinition.h"
@@ -77,6 +78,7 @@
 #include "gameplay/processors/transformers/PickableDefinitionCountPair.h"
 #include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
 #include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
+#include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
@@ -182,6 +184,7 @@ void RegisterGameplayTypes() {
         RegisterAsset<SellerFloatingTextDefinition>();
         // processors/spawners
         RegisterComponent<PickableSpawner>();
+        RegisterComponent<GrowWithSpawner>();
         RegisterAsset<SpawnerDefinition>();
         // processors/transformers
         RegisterAsset<MultipleConditionDefinition>();
@@ -189,6 +192,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<PickableDefinitionCountPair>();
         RegisterComponent<PickableTransformerMultipleCondition>();
         RegisterComponent<PickableTransformerStockpiler>();
+        RegisterComponent<SpinWhileWorking>();
         RegisterAsset<StockpilerDefinition>();
         RegisterAsset<StockpilerRuleset>();
         // tweenfeedbacks
