@@ -3,7 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "battle/screens/BattleTexts.h"
 #include "battle/waves/GameManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Time.h"
@@ -30,6 +33,10 @@ void GameStatusUI::Reflect(TypeBuilder<GameStatusUI>& b) {
     b.Field("survival", &GameStatusUI::survival);
     b.Field("dead_menu", &GameStatusUI::dead_menu);
     b.Field("tutrial_menu", &GameStatusUI::tutrial_menu);
+    b.Field("gold", &GameStatusUI::gold);
+    b.Field("army", &GameStatusUI::army);
+    b.Field("danger_sound", &GameStatusUI::danger_sound);
+    b.Field("danger_color", &GameStatusUI::danger_color);
     b.Method<&GameStatusUI::SetHealthy>("SetHealthy");
     b.Method<&GameStatusUI::SetTime>("SetTime");
     b.Method<&GameStatusUI::SetSurvival>("SetSurvival");
@@ -78,6 +85,12 @@ void GameStatusUI::OnStart() {
     manager->SurvivalChanged.Subscribe<&GameStatusUI::SetSurvival>(this);
     manager->HouseHealthChanged.Subscribe<&GameStatusUI::SetHealthy>(this);
     manager->Defeated.Subscribe<&GameStatusUI::ShowDeadMenu>(this);
+    manager->GoldChanged.Subscribe<&GameStatusUI::SetGold>(this);
+    manager->ArmyChanged.Subscribe<&GameStatusUI::SetArmy>(this);
+    manager->HouseDanger.Subscribe<&GameStatusUI::ShowDanger>(this);
+    if (const UISlider* slider = healthy.get()) _healthColor = slider->FillColor();
+    SetGold(manager->Gold());
+    SetArmy(manager->ArmySize());
 }
 
 // Whatever paused the battle, the town or the next battle starts running.
@@ -101,6 +114,26 @@ void GameStatusUI::SetTime(float value) {
 
 void GameStatusUI::SetSurvival(int value) {
     if (UIText* label = survival.get()) label->SetText(std::to_string(value));
+}
+
+void GameStatusUI::SetGold(int32_t value) {
+    if (UIText* label = gold.get())
+        label->SetText(battle_texts::Fill(battle_texts::kGold, {battle_texts::Number(value)}));
+}
+
+void GameStatusUI::SetArmy(int32_t count) {
+    UIText* label = army.get();
+    const GameManager* manager = GameManager::Get();
+    if (!label || !manager) return;
+    const std::string n = battle_texts::Number(count);
+    label->SetText(manager->unit_cap > 0
+                       ? battle_texts::Fill(battle_texts::kArmy, {n, battle_texts::Number(manager->unit_cap)})
+                       : battle_texts::Fill(battle_texts::kArmyUncapped, {n}));
+}
+
+void GameStatusUI::ShowDanger(bool danger) {
+    if (danger) Audio::PlayEffect(danger_sound);
+    if (UISlider* slider = healthy.get()) slider->SetFillColor(danger ? danger_color : _healthColor);
 }
 
 void GameStatusUI::ShowDeadMenu() {

@@ -1,13 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace qv {
 
+class SoundEffect;
 class UISlider;
 class UIText;
 
@@ -27,12 +30,21 @@ class GameStatusUI : public Component {
     Ref<UIText> survival;
     Ref<GameObject> dead_menu;
     Ref<GameObject> tutrial_menu;
+    // Beside the send buttons: the battle gold, and the soldiers on the field against the cap.
+    Ref<UIText> gold;
+    Ref<UIText> army;
+    // Heard when the house falls into danger; its health bar turns danger_color until it is out of it.
+    SoundEffect* danger_sound = nullptr;
+    Vec4 danger_color{0.9f, 0.15f, 0.1f, 1.f};
 
     void SetHealthy(float value);
     // The value as it is, in the shortest form that reads back the same (59.5, -0.0166667).
     void SetTime(float value);
     void SetSurvival(int value);
+    void SetGold(int32_t value);
+    void SetArmy(int32_t count);
     void ShowDeadMenu();
+    void ShowDanger(bool danger);
     void OnClickRestart();
     void OnClickContinue();
 
@@ -48,6 +60,8 @@ class GameStatusUI : public Component {
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<GameStatusUI>& b);
     void Listen(const char* child, void (GameStatusUI::*handler)());
+
+    Vec4 _healthColor{0.f};
 };
 
 }  // namespace qv
