@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "publisher/api/MD5Maker.h"
-#include "publisher/server/IdCardNumber.h"
 #include "publisher/server/QueryString.h"
 #include "publisher/server/RequestVerifier.h"
+#include "publisher/wire/IdCardNumber.h"
+#include "publisher/wire/MD5Maker.h"
 
 namespace {
 
 using namespace Velmet::server;
+using Velmet::wire::IdCardNumber;
 
 constexpr const char* kKey = "fuzz-signing-key-0123456789";
 constexpr int64_t kNow = 63900000000000;
@@ -31,7 +32,7 @@ void Check(const QueryString& q) {
     if (!e.ok()) return;
     const std::string_view package = *q.Get("package_id");
     const std::string_view time = *q.Get("time");
-    if (!RequestVerifier::SameSignature(Velmet::MD5Maker::GenerateSignature(package, time, kKey),
+    if (!RequestVerifier::SameSignature(Velmet::wire::MD5Maker::GenerateSignature(package, time, kKey),
                                         *q.Get("sign")))
         std::abort();
     const auto t = RequestVerifier::ParseTime(time);
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (q.ok() && !q.Has("sign") && q.Get("package_id") && q.Get("time")) {
         const std::string signedQuery =
             std::string(query) +
-            "&sign=" + Velmet::MD5Maker::GenerateSignature(*q.Get("package_id"), *q.Get("time"), kKey);
+            "&sign=" + Velmet::wire::MD5Maker::GenerateSignature(*q.Get("package_id"), *q.Get("time"), kKey);
         const QueryString s = QueryString::Parse(signedQuery);
         Check(s);
         if (s.ok() && Verifier().Verify(s, kNow).errno_ == ApiError::kBadSignature) std::abort();

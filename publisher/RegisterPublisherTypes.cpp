@@ -2,24 +2,29 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Reflection.h"
-#include "publisher/entry/ActivitySlot.h"
-#include "publisher/entry/EntryGame.h"
+#include "gameplay/RegisterGameplayTypes.h"
+#include "publisher/client/ActivitySlot.h"
+#include "publisher/client/ApiClient.h"
+#include "publisher/client/EntryGame.h"
+#include "publisher/client/GiftProductTable.h"
 #include "publisher/taptap/AntiAddictionPause.h"
 #include "publisher/taptap/TapTapService.h"
 #include "publisher/taptap/standin/StandInDialog.h"
-#include "publisher/web/ApiClient.h"
 
 namespace qv {
 
 void RegisterPublisherTypes() {
     static const bool registered = [] {
         RegisterEngineTypes();
+        RegisterGameplayTypes();  // gift codes credit the game's resources
         // entry
         RegisterComponent<Velmet::ActivitySlot>();
         RegisterComponent<Velmet::EntryGame>();
+        RegisterStruct<Velmet::GiftProduct>();
+        RegisterAsset<Velmet::GiftProductTable>();
         // taptap
-        RegisterComponent<AntiAddictionPause>();
-        RegisterComponent<TapTapService>();
+        RegisterComponent<taptap::AntiAddictionPause>();
+        RegisterComponent<taptap::TapTapService>();
         RegisterComponent<taptap::StandInDialog>();
         // web
         RegisterComponent<Velmet::ApiClient>();

@@ -1,12 +1,10 @@
 #include "battle/waves/PlayerHouse.h"
 
-#include "battle/screens/GameStatusUI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
+#include "battle/waves/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UISlider.h"
 
 namespace qv {
 
@@ -34,16 +32,13 @@ CharacterModel* PlayerHouse::Usable() const {
 
 float PlayerHouse::MaxHealth() const {
     const CharacterModel* m = Usable();
-    return m ? m->model->healthy : 0.f;
+    return m ? m->model->healthy + _extraHealth : 0.f;
 }
 
 void PlayerHouse::OnUpdate() {
     const CharacterModel* m = Usable();
     if (!m) return;
-    GameStatusUI* screen = GameStatusUI::Get();
-    if (!screen) return;
-    if (UISlider* slider = screen->healthy.get()) slider->SetValue(m->healthy / MaxHealth());
-    if (m->healthy <= 0.f) screen->ShowDeadMenu();
+    if (GameManager* manager = GameManager::Get()) manager->ReportHouse(m->healthy, MaxHealth());
 }
 
 bool PlayerHouse::IsFail() const {
@@ -56,6 +51,13 @@ void PlayerHouse::RecoverHealthy(float health) {
     if (!m) return;
     m->healthy += health;
     if (m->healthy >= MaxHealth()) m->healthy = MaxHealth();
+}
+
+void PlayerHouse::RaiseMaxHealth(float extra) {
+    CharacterModel* m = Usable();
+    if (!m || extra == 0.f) return;
+    _extraHealth += extra;
+    m->healthy += extra;
 }
 
 void PlayerHouse::RecoverHealthy() {

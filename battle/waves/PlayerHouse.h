@@ -8,8 +8,8 @@ class CharacterModel;
 template <class T>
 class TypeBuilder;
 
-// The defended building. Its CharacterModel (on the same object) holds its health; it shows the health on
-// the battle screen every frame and calls the defeat menu while the health is 0 or less.
+// The defended building. Its CharacterModel (on the same object) holds its health, which it reports to the
+// GameManager every frame (the manager declares the defeat while it is 0 or less).
 class PlayerHouse : public Component {
   public:
     const char* TypeName() const override { return "PlayerHouse"; }
@@ -24,6 +24,10 @@ class PlayerHouse : public Component {
     void RecoverHealthy(float health);
     // Back to full health.
     void RecoverHealthy();
+    // A stronger house for this battle: the maximum and the current health grow by extra.
+    void RaiseMaxHealth(float extra);
+    // The model's health plus what this battle added.
+    float MaxHealth() const;
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -31,9 +35,9 @@ class PlayerHouse : public Component {
   private:
     // Null without a model or model data (logged when the house is created).
     CharacterModel* Usable() const;
-    float MaxHealth() const;
 
     static Ref<PlayerHouse> instance;
+    float _extraHealth = 0.f;
 };
 
 }  // namespace qv

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/IdPool.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ColliderColumns.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/physics/detail/IdPool.h"
 #include "engine/physics/detail/SplitBroadphase.h"
 #include "engine/physics/detail/WorldShape.h"
 

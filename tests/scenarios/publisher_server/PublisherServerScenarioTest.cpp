@@ -17,7 +17,7 @@
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITexture.h"
-#include "publisher/entry/EntryGame.h"
+#include "publisher/client/EntryGame.h"
 #include "publisher/server/Admin.h"
 #include "publisher/server/DevSetup.h"
 #include "publisher/server/PublisherServer.h"
@@ -48,6 +48,7 @@ class PublisherServerScenario : public ::testing::Test {
 
         settings = ServerSettings::Load(dir / "server");
         settings.port = 0;
+        settings.metrics_port = 0;
         settings.threads = 8;
         storage = OpenStorage({settings.SqlitePath(), "", 4});
         Admin admin(*storage);
