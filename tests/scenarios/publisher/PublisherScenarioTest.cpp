@@ -123,6 +123,7 @@ TEST_F(PublisherScenario, LoginRealNameBannersAndAGiftCode) {
     EXPECT_TRUE(Showing(s, "UI/Joystick"));
 
     // A gift code from the town's gift button.
+    s.Tap(CentreOf(s, screen + "Account Button"));  // the gift button is under it
     s.Tap(CentreOf(s, screen + "Gift Button"));
     ASSERT_TRUE(Showing(s, screen + "Gift Code Panel"));
     s.Tap(CentreOf(s, screen + "Gift Code Panel/Code"));

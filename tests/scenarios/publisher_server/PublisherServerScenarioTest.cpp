@@ -159,6 +159,7 @@ TEST_F(PublisherServerScenario, LoginRealNameBannersAndAGiftCodeAgainstTheRealSe
 
         // The gift code, twice: granted once.
         for (int attempt = 0; attempt < 2; ++attempt) {
+            s.Tap(CentreOf(s, "Entry Screen/Account Button"));  // the gift button is under it
             s.Tap(CentreOf(s, "Entry Screen/Gift Button"));
             ASSERT_TRUE(Showing(s, "Entry Screen/Gift Code Panel"));
             s.Tap(CentreOf(s, "Entry Screen/Gift Code Panel/Code"));
