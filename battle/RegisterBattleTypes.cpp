@@ -4,6 +4,8 @@
 #include "battle/flow/ArrivalPoint.h"
 #include "battle/flow/CastleGate.h"
 #include "battle/flow/SceneLink.h"
+#include "battle/rewards/RewardMilestone.h"
+#include "battle/rewards/RewardTrack.h"
 #include "battle/screens/ClosePanelButton.h"
 #include "battle/screens/GameStatusUI.h"
 #include "battle/screens/SendButton.h"
@@ -34,6 +36,9 @@ void RegisterBattleTypes() {
         RegisterComponent<ArrivalPoint>();
         RegisterComponent<CastleGate>();
         RegisterComponent<SceneLink>();
+        // rewards
+        RegisterAsset<RewardMilestone>();
+        RegisterAsset<RewardTrack>();
         // screens
         RegisterComponent<ClosePanelButton>();
         RegisterComponent<GameStatusUI>();

@@ -194,6 +194,11 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         s.GetEngine().Scenes().LoadScene("BattleStart");
         s.Step(2);
         EXPECT_EQ(Text(s, "Start Canvas/Start Screen/Reward Panel/Reward Points"), points);
+        const UIText* next = s.Get<UIText>("Start Canvas/Start Screen/Milestone Panel/Next");
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->Text().rfind("Next at ", 0), 0u) << next->Text();
+        const UIText* won = s.Get<UIText>("Start Canvas/Start Screen/Milestone Panel/Unlocked");
+        EXPECT_EQ(won->Text().find("a fuller purse") != std::string::npos, points >= 10) << won->Text();
         Tap(s, "Start Canvas/Start Screen/Buttons/Town");
         EXPECT_TRUE(s.RunUntil([] { return In("Level1"); }, 2.0)) << "and back from the start screen";
     }
