@@ -86,6 +86,7 @@ TEST_F(TapTapScenario, AMinorInTheBattleIsStoppedThereToo) {
         "login": [ { "outcome": "sign_in", "account": "child" } ] })");
     test::Scenario s({.dataDir = dir.String()});
     ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/Account Button"));  // the sign-in is under it
     ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
     s.RunFor(1.0);
     ASSERT_EQ(s.Find("Entry Screen/Play Stopped/Panel"), nullptr) << "a minor may play before ten";
