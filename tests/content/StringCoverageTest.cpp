@@ -61,7 +61,8 @@ TEST(StringCoverage, EveryTextOfTheShippedScenesAndPrefabsIsInTheTable) {
             Collect(doc, texts);
             for (const std::string& t : texts) {
                 if (!NeedsWords(t)) continue;
-                EXPECT_TRUE(known.count(t)) << "\"" << t << "\" in " << entry.path();
+                EXPECT_TRUE(known.count(t)) << "\"" << t << "\" in " << entry.path()
+                                            << ": give it its versions in content/strings/texts.json";
             }
         }
     }
