@@ -101,6 +101,15 @@ void SaveManager::RestoreAll() {
         }
         const bool own = read && !IsSetAside(saveable);
         const SaveState* saved = own ? parsed.Saves.Find(saveable->GetGuid()) : nullptr;
+        if (saved && saved->AsUnknown()) {
+            // A newer version's kind of state for a value this version holds otherwise.
+            problems.push_back(saveable->GetGuid());
+            Log::Error("The save file " + _savePath + ": the entry \"" + saveable->GetGuid() +
+                           "\" was left out (a state of the type \"" + saved->AsUnknown()->type +
+                           "\", which this version of the game does not know); it takes its initial value.",
+                       this);
+            saved = nullptr;
+        }
         RestoreOne(*saveable, saved, problems);
         // What took the saved state but holds another value was repaired on the way in.
         if (saved && !saved->IsAbsent() && saved->GetKind() == saveable->CaptureState().GetKind() &&
