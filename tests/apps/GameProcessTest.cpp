@@ -297,6 +297,49 @@ TEST_F(GameProcessTest, AKillOneSecondAfterAPurchaseOrASaleKeepsIt) {
     }
 }
 
+// A save whose list of owned tools holds 100,000 indices no tool has: the start logs a few lines and a
+// count (the log keeps its history: no rotation), the list is repaired and saved so, and the next start
+// has nothing to say about it.
+TEST_F(GameProcessTest, ABadSavedListCostsAFewLogLinesOnceAndIsSavedRepaired) {
+    const std::string toolsGuid = GuidOf("assets/data/OwnedTools");
+    WriteSave();
+    {
+        SaveData data = SaveFileReader::Read(ReadText(SavePath()));
+        auto tools = std::make_shared<IntList>(IntList{0});
+        for (int32_t i = 1000; i < 101000; ++i) tools->push_back(i);
+        data.Saves.Set(toolsGuid, tools);
+        ASSERT_TRUE(file::WriteAtomic(SavePath().string(), SaveFileWriter::Write(data)));
+    }
+    const fs::path log = fs::path(Data()) / "quorvia.log";
+    const auto errorLines = [&] {
+        const std::string text = ReadText(log);
+        int n = 0;
+        for (size_t at = text.find("[error]"); at != std::string::npos; at = text.find("[error]", at + 1))
+            ++n;
+        return n;
+    };
+    {
+        GameProcess game(Mode::Headless, Data(), Output(), {"--frames", "60"});
+        ASSERT_TRUE(game.Wait(60s));
+    }
+    const std::string first = ReadText(log);
+    EXPECT_LE(errorLines(), 6) << first;
+    EXPECT_NE(first.find("... and 99997 more: saved indices skipped, in 'OwnedTools'"), std::string::npos)
+        << first;
+    EXPECT_FALSE(fs::exists(fs::path(Data()) / "quorvia.1.log"));
+    const SaveData repaired = SaveFileReader::Read(ReadText(SavePath()));
+    ASSERT_NE(repaired.Saves.Find(toolsGuid), nullptr);
+    EXPECT_EQ(**repaired.Saves.Find(toolsGuid)->AsIntList(), IntList{0});
+    EXPECT_EQ(ExpectNothingLost("after the repair"), 1);
+
+    const int before = errorLines();
+    {
+        GameProcess game(Mode::Headless, Data(), Output(), {"--frames", "60"});
+        ASSERT_TRUE(game.Wait(60s));
+    }
+    EXPECT_EQ(errorLines(), before) << ReadText(log).substr(first.size());
+}
+
 // The log goes to quorvia.log in the data folder as well as the console, at the level asked for.
 TEST_F(GameProcessTest, TheLogIsWrittenToTheDataFolderAtTheLevelAskedFor) {
     WriteSave();
