@@ -49,6 +49,7 @@
 #include "gameplay/inventory/InventoryInvisible.h"
 #include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/inventory/InventoryVisible.h"
+#include "gameplay/inventory/PileFullMark.h"
 #include "gameplay/level_generation/Group.h"
 #include "gameplay/level_generation/LevelGenerationTrigger.h"
 #include "gameplay/level_generation/LevelGenerator.h"
@@ -70,6 +71,7 @@
 #include "gameplay/processors/sellers/PickableSellerFloatingText.h"
 #include "gameplay/processors/sellers/SellerFloatingImageDefinition.h"
 #include "gameplay/processors/sellers/SellerFloatingTextDefinition.h"
+#include "gameplay/processors/spawners/GrowWithSpawner.h"
 #include "gameplay/processors/spawners/PickableSpawner.h"
 #include "gameplay/processors/spawners/SpawnerDefinition.h"
 #include "gameplay/processors/transformers/MultipleConditionDefinition.h"
@@ -77,6 +79,7 @@
 #include "gameplay/processors/transformers/PickableDefinitionCountPair.h"
 #include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
 #include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
+#include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
@@ -137,7 +140,9 @@ void RegisterGameplayTypes() {
         // guidance
         RegisterEnum<GuidanceTrigger>({{"PickUp", GuidanceTrigger::PickUp},
                                        {"Sale", GuidanceTrigger::Sale},
-                                       {"Payment", GuidanceTrigger::Payment}});
+                                       {"Payment", GuidanceTrigger::Payment},
+                                       {"Bought", GuidanceTrigger::Bought},
+                                       {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
         // helpers
@@ -153,6 +158,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<InventoryInvisible>();
         RegisterComponent<InventoryManager>();
         RegisterStruct<InventoryVisible>();
+        RegisterComponent<PileFullMark>();
         // level_generation
         RegisterComponent<Group>();
         RegisterComponent<LevelGenerationTrigger>();
@@ -182,6 +188,7 @@ void RegisterGameplayTypes() {
         RegisterAsset<SellerFloatingTextDefinition>();
         // processors/spawners
         RegisterComponent<PickableSpawner>();
+        RegisterComponent<GrowWithSpawner>();
         RegisterAsset<SpawnerDefinition>();
         // processors/transformers
         RegisterAsset<MultipleConditionDefinition>();
@@ -189,6 +196,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<PickableDefinitionCountPair>();
         RegisterComponent<PickableTransformerMultipleCondition>();
         RegisterComponent<PickableTransformerStockpiler>();
+        RegisterComponent<SpinWhileWorking>();
         RegisterAsset<StockpilerDefinition>();
         RegisterAsset<StockpilerRuleset>();
         // tweenfeedbacks

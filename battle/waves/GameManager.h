@@ -10,6 +10,7 @@
 namespace qv {
 
 class CharacterModel;
+class RewardTrack;
 template <class T>
 class TypeBuilder;
 
@@ -22,6 +23,8 @@ class GameManager : public Component {
   public:
     const char* TypeName() const override { return "GameManager"; }
     static constexpr const char* kBattleScene = "Game";
+    // At or below this share of its health the house is in danger (the screens warn).
+    static constexpr float kDangerFraction = 1.f / 3.f;
 
     static Ref<GameManager> instance;
     static GameManager* Get() { return instance.get(); }
@@ -32,6 +35,8 @@ class GameManager : public Component {
     int32_t gold_per_kill = 0;
     int32_t gold_per_wave = 0;
     int32_t unit_cap = 0;
+    // The reward milestones reached so far add to the purse and to the house.
+    RewardTrack* rewards = nullptr;
 
     // Every enemy spawned since the last Continue, in order (destroyed ones read as none).
     std::vector<Ref<GameObject>> enemys;
@@ -61,6 +66,7 @@ class GameManager : public Component {
     int Survived() const { return _survived; }
     float HouseFraction() const { return _houseFraction; }
     bool IsDefeated() const { return _defeated; }
+    bool HouseInDanger() const { return _danger; }
     int32_t Gold() const { return _gold; }
     int32_t ArmySize() const { return static_cast<int32_t>(_army.size()); }
     // The living soldiers sent out (the front camera follows them and the enemies).
@@ -71,11 +77,14 @@ class GameManager : public Component {
     // The house's health as a fraction 0..1.
     Event<float> HouseHealthChanged;
     Event<> Defeated;
+    // Raised when the house falls into danger (true) and when it is out of it again (false).
+    Event<bool> HouseDanger;
     Event<int32_t> GoldChanged;
     // The number of soldiers on the field.
     Event<int32_t> ArmyChanged;
 
     void OnCreate() override;
+    void OnStart() override;
     // Forgets soldiers that have fallen.
     void OnUpdate() override;
 
@@ -90,6 +99,7 @@ class GameManager : public Component {
     int _survived = 0;
     float _houseFraction = 1.f;
     bool _defeated = false;
+    bool _danger = false;
     // Continue's sweep pays nothing.
     bool _sweeping = false;
     int32_t _gold = 0;

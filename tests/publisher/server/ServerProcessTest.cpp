@@ -50,7 +50,7 @@ class ServerProcess : public ::testing::Test {
     std::unique_ptr<ChildProcess> Serve() {
         auto child = std::make_unique<ChildProcess>(
             std::vector<std::string>{QV_PUBLISHER_EXE, "--data-dir", dir.String(), "serve", "--port", "0",
-                                     "--access-log", dir / "access.log"});
+                                     "--metrics-port", "0", "--access-log", dir / "access.log"});
         std::string line;
         const std::regex origin(R"(Publisher server: https://127\.0\.0\.1:(\d+) )");
         std::smatch m;
@@ -100,6 +100,26 @@ TEST_F(ServerProcess, ServesUntilASignalStopsIt) {
     output.clear();
     EXPECT_EQ(RunProgram({QV_PUBLISHER_EXE, "--data-dir", dir / "never-set-up", "serve"}, &output), 2);
     EXPECT_NE(output.find("'init' makes one"), std::string::npos) << output;
+}
+
+TEST_F(ServerProcess, ASecondServerOnAPortInUseRefusesToStart) {
+    auto first = Serve();
+    ASSERT_GT(port, 0);
+    // Its metrics listener on a port of its own, so that only the main port is contended.
+    std::string output;
+    EXPECT_EQ(RunProgram({QV_PUBLISHER_EXE, "--data-dir", dir.String(), "serve", "--port",
+                          std::to_string(port), "--metrics-port", "0"},
+                         &output),
+              1);
+    EXPECT_NE(output.find("port in use"), std::string::npos) << output;
+    // The first one keeps all the traffic.
+    for (int i = 0; i < 4; ++i) {
+        auto res = Client()->Get("/health");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(), 0);
 }
 
 TEST_F(ServerProcess, KilledMidRedemptionsItLosesNoneThatWasAnswered) {

@@ -5,6 +5,7 @@
 // with their piles empty and the board showing a full batch again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -21,6 +22,7 @@
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
 #include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
+#include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "tests/scenarios/Town.h"
 
 namespace qv {
@@ -33,11 +35,11 @@ constexpr char kMoneyGuid[] = "5f0c8e2b-7a14-4c39-9e06-b1d4f2a8c715";
 constexpr Vec2 kRoadWest{8.f, -4.4f};
 constexpr Vec2 kRoadToMill{23.5f, -4.4f};
 constexpr Vec2 kRoadToBakery{33.f, -4.4f};
-constexpr Vec2 kMillTag{26.f, -1.9f};
-constexpr Vec2 kMillUpgradeTag{30.2f, -1.9f};
+constexpr Vec2 kMillTag{26.f, -6.f};
+constexpr Vec2 kMillUpgradeTag{30.4f, -8.8f};
 constexpr Vec2 kBakeryTag{34.5f, -1.9f};
-constexpr Vec2 kMillIn{24.5f, 1.3f};
-constexpr Vec2 kMillOut{27.5f, 1.3f};
+constexpr Vec2 kMillIn{27.5f, -8.8f};
+constexpr Vec2 kMillOut{24.5f, -8.8f};
 constexpr Vec2 kBakeryIn{33.f, 1.9f};
 constexpr Vec2 kBakeryOut{36.f, 1.9f};
 constexpr Vec2 kGrocer{35.4f, -5.2f};
@@ -46,7 +48,7 @@ class ProcessingChain : public test::TownTest {
   protected:
     void SetUp() override {
         SaveData saved;
-        saved.Saves.Set(kMoneyGuid, SaveState(150));
+        saved.Saves.Set(kMoneyGuid, SaveState(4630));
         ASSERT_TRUE(
             file::WriteAtomic((fs::path(dataDir) / "gamedata.json").string(), SaveFileWriter::Write(saved)));
     }
@@ -76,31 +78,48 @@ TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen
     {
         test::Scenario s({.dataDir = dataDir});
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
-        ASSERT_EQ(Money(s), 150);
+        ASSERT_EQ(Money(s), 4630);
         EXPECT_EQ(s.Find("Mill"), nullptr) << "not bought yet";
         EXPECT_EQ(s.Find("Bakery"), nullptr);
         EXPECT_EQ(s.Find("Upgrade Mill"), nullptr);
         ASSERT_NE(s.Find("Grocer"), nullptr);
 
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {Vec2(0.f, -4.4f), kRoadWest, kRoadToMill}));
-        ASSERT_NO_FATAL_FAILURE(Buy(s, kMillTag, "Mill", 110));
+        ASSERT_NO_FATAL_FAILURE(Buy(s, kMillTag, "Mill", 4030));
         EXPECT_EQ(s.Find("Unlock Mill"), nullptr) << "the price tag is gone";
         EXPECT_NE(s.Find("Upgrade Mill"), nullptr) << "and the mill's upgrade is on sale";
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadToMill, kRoadToBakery}));
-        ASSERT_NO_FATAL_FAILURE(Buy(s, kBakeryTag, "Bakery", 30));
+        ASSERT_NO_FATAL_FAILURE(Buy(s, kBakeryTag, "Bakery", 1030));
         EXPECT_EQ(Board(s), (std::vector<std::string>{"2", "1", "3"}));
 
         // A back of wheat into the mill, and all of it back as flour.
         auto* mill = s.Get<PickableTransformerStockpiler>("Mill");
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadToBakery, kRoadWest, kFieldZone}));
-        ASSERT_TRUE(s.RunUntil([&] { return Carried(s, "Wheat") == 8; }, 20.0)) << Carried(s);
+        // The field's crop grows toward each sheaf and is cut back when it is made.
+        Transform* crop = s.Find("Wheat Field/Crop")->transform();
+        float shortest = 1.f, tallest = 0.f;
+        ASSERT_TRUE(s.RunUntil(
+            [&] {
+                shortest = std::min(shortest, crop->LocalScale().y);
+                tallest = std::max(tallest, crop->LocalScale().y);
+                return Carried(s, "Wheat") == 8;
+            },
+            20.0))
+            << Carried(s);
+        EXPECT_LT(shortest, 0.45f);
+        EXPECT_GT(tallest, 0.8f);
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadWest, kRoadToMill, kMillIn}));
         ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == 0; }, 10.0)) << "carrying " << Carried(s);
         EXPECT_GE(mill->UnmodifiedPickables().Count() + mill->ModifiedPickables().Count(), 7)
             << "piled on the hopper";
+        auto* sails = s.Get<SpinWhileWorking>("Mill/Sails");
+        EXPECT_TRUE(s.RunUntil([&] { return sails->CurrentSpeed() > 45.f; }, 3.0))
+            << "the sails turn as it grinds";
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kMillOut}));
         ASSERT_TRUE(s.RunUntil([&] { return Carried(s, "Flour") == 8; }, 15.0)) << "carrying " << Carried(s);
         EXPECT_TRUE(mill->UnmodifiedPickables().Empty());
+        EXPECT_TRUE(s.RunUntil([&] { return sails->CurrentSpeed() == 0.f; }, 3.0))
+            << "and stop when it is done";
 
         // Flour goes in until the bakery needs wheat; wheat from the field completes two batches.
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kBakeryIn}));
@@ -126,7 +145,7 @@ TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen
         EXPECT_TRUE(bakery->SpawnedPickables().Empty());
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kGrocer}));
         // Bread first, then the flour left over.
-        ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 30 + 6 * 12 + 2 * 8; }, 10.0))
+        ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 1030 + 6 * 25 + 2 * 15; }, 10.0))
             << "money " << Money(s);
         EXPECT_EQ(Carried(s), 0);
 
@@ -135,15 +154,16 @@ TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadToBakery}));
         // The tag starts over at once, and what was paid towards the next upgrade stays paid.
         towardsNext = s.Get<Unlocker>("Upgrade Mill")->CollectedResource();
-        EXPECT_EQ(Money(s), 58 - towardsNext) << "one upgrade of 60";
-        EXPECT_LT(towardsNext, 60);
+        EXPECT_EQ(Money(s), 210 - towardsNext) << "one upgrade of 1000";
+        EXPECT_EQ(s.Get<Unlocker>("Upgrade Mill")->RequiredResource(), 1600) << "the next one dearer";
+        EXPECT_LT(towardsNext, 1600);
         s.RunFor(1.0);
         s.Quit();
     }
     {
         test::Scenario s({.dataDir = dataDir});  // the next start
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
-        EXPECT_EQ(Money(s), 58 - towardsNext);
+        EXPECT_EQ(Money(s), 210 - towardsNext);
         auto* mill = s.Get<PickableTransformerStockpiler>("Mill");
         auto* bakery = s.Get<PickableTransformerMultipleCondition>("Bakery");
         ASSERT_NE(mill, nullptr) << "the mill is still open";

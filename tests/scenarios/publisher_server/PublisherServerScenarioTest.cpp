@@ -48,6 +48,7 @@ class PublisherServerScenario : public ::testing::Test {
 
         settings = ServerSettings::Load(dir / "server");
         settings.port = 0;
+        settings.metrics_port = 0;
         settings.threads = 8;
         storage = OpenStorage({settings.SqlitePath(), "", 4});
         Admin admin(*storage);
