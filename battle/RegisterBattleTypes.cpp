@@ -10,6 +10,7 @@
 #include "battle/screens/GameStatusUI.h"
 #include "battle/screens/SendButton.h"
 #include "battle/screens/StartUI.h"
+#include "battle/screens/TutorialPages.h"
 #include "battle/screens/TutrialUI.h"
 #include "battle/units/CharacterAI.h"
 #include "battle/units/CharacterModel.h"
@@ -44,6 +45,7 @@ void RegisterBattleTypes() {
         RegisterComponent<GameStatusUI>();
         RegisterComponent<SendButton>();
         RegisterComponent<StartUI>();
+        RegisterComponent<TutorialPages>();
         RegisterComponent<TutrialUI>();
         // units
         RegisterComponent<CharacterAI>();

@@ -139,6 +139,12 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         ASSERT_NE(wave, nullptr);
         s.RunFor(1.0);
         EXPECT_EQ(wave->CountDown(), 2.f);
+        // Its pages, one at a time; "To battle" closes it from any of them.
+        EXPECT_NE(s.Find("Battle Screen/Tutorial/Page 1"), nullptr);
+        Tap(s, "Battle Screen/Tutorial/Next");
+        EXPECT_EQ(s.Find("Battle Screen/Tutorial/Page 1"), nullptr);
+        EXPECT_NE(s.Find("Battle Screen/Tutorial/Page 2"), nullptr);
+        EXPECT_EQ(Time::TimeScale(), 0.f);
         Tap(s, "Battle Screen/Tutorial/Close");
         EXPECT_EQ(Time::TimeScale(), 1.f);
         EXPECT_EQ(s.Find("Battle Screen/Tutorial"), nullptr);
