@@ -290,16 +290,17 @@ qv::Routine EntryGame::GiftCodeRoutine(std::string code) {
 // answer; a product the game has no resource for is still named to the player.
 void EntryGame::ShowGiftOutcome(const WebResponse& response) {
     qv::UIText* label = gift_msg.get();
-    const ApiClient::ServerStatus status = ApiClient::StatusOf(response);
-    if (!response.success || status.errno_ != 0) {
-        const std::string text = !response.success    ? RefusalText(response, "领取失败")
-                                 : status.msg.empty() ? "领取失败"
-                                                      : status.msg;
+    const auto envelope =
+        ApiTool::JsonToObject<wire::TorvaneResponse<std::vector<wire::GiftCodeResponce>>>(response.data);
+    // A refusal, a reply that is no envelope, or one that grants nothing: the server's word, if any.
+    if (!response.success || !envelope || envelope->errno_ != 0 || envelope->data.empty()) {
+        std::string text = RefusalText(response, "领取失败");
+        if (response.success) text = envelope && !envelope->msg.empty() ? envelope->msg : "领取失败";
         if (label) label->SetText(text);
         return;
     }
     std::string granted;
-    for (const wire::GiftCodeResponce& p : DataOf<std::vector<wire::GiftCodeResponce>>(response)) {
+    for (const wire::GiftCodeResponce& p : envelope->data) {
         if (!gift_products || !gift_products->Credit(p.product, p.num))
             qv::Log::Warning("EntryGame: the gift product '" + p.product +
                                  "' has no game resource in gift_products; it is shown by name only",
