@@ -40,6 +40,7 @@
 #include "gameplay/guidance/Guidance.h"
 #include "gameplay/guidance/GuidanceStep.h"
 #include "gameplay/helpers/RowColumnHeight.h"
+#include "gameplay/hud/HudLabelGuard.h"
 #include "gameplay/interactables/GatheringToolSeller.h"
 #include "gameplay/interactables/InteractablePopup.h"
 #include "gameplay/interactables/InteractableTweener.h"
@@ -57,6 +58,7 @@
 #include "gameplay/level_generation/Portal.h"
 #include "gameplay/level_generation/SpawnableGroup.h"
 #include "gameplay/level_generation/Tile.h"
+#include "gameplay/menus/AccountMenu.h"
 #include "gameplay/menus/PauseMenu.h"
 #include "gameplay/monitors/ConditionMonitorEntity.h"
 #include "gameplay/monitors/IntVariableMonitor.h"
@@ -145,6 +147,8 @@ void RegisterGameplayTypes() {
                                        {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
+        // hud
+        RegisterComponent<HudLabelGuard>();
         // helpers
         RegisterStruct<RowColumnHeight>();
         // interactables
@@ -168,6 +172,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<SpawnableGroup>();
         RegisterComponent<Tile>();
         // menus
+        RegisterComponent<AccountMenu>();
         RegisterComponent<PauseMenu>();
         // monitors
         RegisterComponent<ConditionMonitorEntity>();
