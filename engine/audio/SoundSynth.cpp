@@ -150,6 +150,11 @@ std::vector<float> SoundSynth::RenderMusic(const Score& score, int rate) {
     for (int repeat = 0; repeat <= 3 && delay > 0; ++repeat, gain *= score.echo)
         for (size_t i = 0; i < out.size(); ++i)
             out[(i + static_cast<size_t>(repeat) * delay) % out.size()] += gain * lead[i];
+    // A gentle saturation before the peak is set: the quiet parts come up, so the track holds its level
+    // on a phone's small speaker without a louder peak.
+    const float drive = std::tanh(kMusicDrive);
+    Normalise(out, 1.f);
+    for (float& v : out) v = std::tanh(kMusicDrive * v) / drive;
     Normalise(out, kPeak);
     return out;
 }

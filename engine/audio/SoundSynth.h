@@ -33,6 +33,8 @@ class SoundSynth {
     // Adds one layer into out (which it does not grow), starting at its start time.
     static void AddLayer(const ToneLayer& layer, int sampleRate, std::vector<float>& out);
     static constexpr float kPeak = 0.8f;
+    // How hard the music is pushed into its soft limit (tanh) before it is scaled to kPeak.
+    static constexpr float kMusicDrive = 2.f;
 };
 
 }  // namespace qv
