@@ -101,9 +101,13 @@ void SoundSynth::AddLayer(const ToneLayer& l, int rate, std::vector<float>& out)
     }
 }
 
-std::vector<float> SoundSynth::RenderEffect(const SoundEffect& effect, int rate) {
+std::vector<float> SoundSynth::RenderEffect(const SoundEffect& effect, int rate, float pitch) {
     std::vector<float> out(static_cast<size_t>(effect.Length() * static_cast<float>(rate)) + 1, 0.f);
-    for (const ToneLayer& l : effect.Layers()) AddLayer(l, rate, out);
+    for (ToneLayer l : effect.Layers()) {
+        l.frequency *= pitch;
+        l.frequencyEnd *= pitch;
+        AddLayer(l, rate, out);
+    }
     Normalise(out, kPeak);
     // Two milliseconds of fade at each end: no click when a voice starts or is cut off.
     const size_t fade = std::min(out.size() / 2, static_cast<size_t>(rate / 500));
