@@ -21,6 +21,7 @@
 #include "gameplay/data/database/GatheringToolDatabase.h"
 #include "gameplay/data/database/GatheringToolDefinitionLookup.h"
 #include "gameplay/economy/AnimatedResourceEntity.h"
+#include "gameplay/economy/AwayEarnings.h"
 #include "gameplay/economy/FloatingImageResourceAnimator.h"
 #include "gameplay/economy/FloatingTextResourceAnimator.h"
 #include "gameplay/economy/ResourceSpender.h"
@@ -121,6 +122,8 @@ void RegisterGameplayTypes() {
         RegisterAsset<GatheringToolDefinitionLookup>();
         // economy
         RegisterComponent<AnimatedResourceEntity>();
+        RegisterStruct<AwayEarner>();
+        RegisterComponent<AwayEarnings>();
         RegisterAsset<FloatingImageResourceAnimator>();
         RegisterAsset<FloatingTextResourceAnimator>();
         RegisterComponent<ResourceSpender>();
