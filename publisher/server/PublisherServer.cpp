@@ -89,7 +89,7 @@ ListenerOptions OptionsOf(const ServerSettings& s) {
 
 }  // namespace
 
-struct PublisherServer::Impl : HttpHandler {
+struct PublisherServer::Impl final : HttpHandler {
     Impl(const ServerSettings& s, Storage& store, RequestLog* requestLog)
         : settings(s),
           storage(store),
