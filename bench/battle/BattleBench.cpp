@@ -21,6 +21,7 @@
 #include "engine/core/PrefabRef.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "publisher/RegisterPublisherTypes.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void BM_BattleUnits(benchmark::State& state) {
     qv::Application::SetHeadless(true);
     qv::Engine engine;
     qv::RegisterBattleTypes();
+    qv::RegisterPublisherTypes();  // the battle scene holds the play-time guard
     qv::Random::InitState(5);
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     qv::Content::Setup();
@@ -60,6 +62,6 @@ void BM_BattleUnits(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(qv::bench::Allocations() - before) / static_cast<double>(frames);
 }
-BENCHMARK(BM_BattleUnits)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleUnits)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

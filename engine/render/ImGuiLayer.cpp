@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Glsl.h"
 #include "engine/render/Window.h"
+#include "engine/ui/StringTable.h"
 
 namespace qv::render {
 
@@ -26,13 +27,7 @@ void ImGuiLayer::Init(Window& window) {
     io.LogFilename = nullptr;
     // ImGui only paints here; the game owns the cursor.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    if (file::Exists(kCjkFont)) {
-        ImFontConfig config;
-        config.FontNo = 0;
-        config.OversampleH = 1;  // keeps the 3,000-glyph atlas at 1024 x 1024
-        _font = io.Fonts->AddFontFromFileTTF(kCjkFont, kFontPixels, &config,
-                                             io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
-    }
+    _font = AddGameFont(*io.Fonts);
     _cjk = _font != nullptr;
     if (!_font) {
         Log::Warning(std::string("CJK font not found (") + kCjkFont + "): Chinese text will not show");
@@ -43,6 +38,21 @@ void ImGuiLayer::Init(Window& window) {
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
     ImGui_ImplOpenGL3_Init(kGlslVersion);
     _initialised = true;
+}
+
+ImFont* ImGuiLayer::AddGameFont(ImFontAtlas& atlas) {
+    if (!file::Exists(kCjkFont)) return nullptr;
+    // The ranges must outlive the atlas's build.
+    static ImVector<ImWchar> ranges;
+    ranges.clear();
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(atlas.GetGlyphRangesChineseSimplifiedCommon());
+    for (const std::string& text : StringTable::AllTexts()) builder.AddText(text.c_str());
+    builder.BuildRanges(&ranges);
+    ImFontConfig config;
+    config.FontNo = 0;
+    config.OversampleH = 1;  // keeps the 3,000-glyph atlas at 1024 x 1024
+    return atlas.AddFontFromFileTTF(kCjkFont, kFontPixels, &config, ranges.Data);
 }
 
 void ImGuiLayer::Shutdown() {

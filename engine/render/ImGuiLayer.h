@@ -2,6 +2,7 @@
 #include <string>
 
 struct ImFont;
+struct ImFontAtlas;
 
 namespace qv::render {
 
@@ -19,6 +20,9 @@ class ImGuiLayer {
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
     void Init(Window& window);
+    // Adds the game's font to an atlas: the common Chinese characters and every character of the string
+    // table's texts, in every language; null when the CJK font file is missing.
+    static ImFont* AddGameFont(ImFontAtlas& atlas);
     void Shutdown();
     void BeginFrame();
     void EndFrame();

@@ -21,6 +21,8 @@ class WorldText final : public Component {
 
     const std::string& Text() const { return _text; }
     void SetText(std::string_view text) { _text.assign(text); }
+    // The text in the language in use (StringTable).
+    const std::string& DisplayText() const;
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
     Vec4 Color() const { return _color; }
@@ -29,6 +31,10 @@ class WorldText final : public Component {
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
     bool Billboard() const { return _billboard; }
     void SetBillboard(bool billboard) { _billboard = billboard; }
+    // Left out of the drawing (the game keeps it from under its HUD); set again every frame by whoever
+    // culls.
+    bool Culled() const { return _culled; }
+    void SetCulled(bool culled) { _culled = culled; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +45,7 @@ class WorldText final : public Component {
     Vec4 _color{1.f};
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     bool _billboard = false;
+    bool _culled = false;
 };
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "gameplay/data/AutomaticSaveLoad.h"
 #include "gameplay/data/IntVariable.h"
+#include "gameplay/data/SaveData.h"
 #include "gameplay/data/SaveFileReader.h"
 #include "gameplay/data/SaveManager.h"
 
@@ -132,7 +133,8 @@ int32_t SavedMoney(SaveManager& manager) {
     manager.WaitForBackgroundSaves();
     const std::optional<std::string> text = file::ReadAll(manager.SavePath());
     if (!text) return -1;
-    const SaveState* s = SaveFileReader::Read(*text).Saves.Find("money-guid");
+    const SaveData saved = SaveFileReader::Read(*text);
+    const SaveState* s = saved.Saves.Find("money-guid");
     return s && s->AsInt() ? *s->AsInt() : -1;
 }
 

@@ -43,10 +43,15 @@ TEST_F(TownSounds, EveryMomentOfTheLoopIsHeardAndRepeatsKeepToTheirLimits) {
         EXPECT_GE(Starts("Pay"), 10);
         EXPECT_LE(Starts("Pay"), 23);
 
-        auto* gift = s.Get<UIButton>("Entry Screen/Gift Button");
-        ASSERT_NE(gift, nullptr);
-        gift->Click();
+        auto* account = s.Get<UIButton>("Entry Screen/Account Button");
+        ASSERT_NE(account, nullptr);
+        account->Click();
         EXPECT_EQ(Starts("Click"), 1);
+        s.RunFor(0.5);
+        auto* gift = s.Get<UIButton>("Entry Screen/Gift Button");
+        ASSERT_NE(gift, nullptr) << "under the account button";
+        gift->Click();
+        EXPECT_EQ(Starts("Click"), 2);
     }
 }
 
