@@ -21,6 +21,7 @@
 #include "gameplay/data/database/GatheringToolDatabase.h"
 #include "gameplay/data/database/GatheringToolDefinitionLookup.h"
 #include "gameplay/economy/AnimatedResourceEntity.h"
+#include "gameplay/economy/AwayEarnings.h"
 #include "gameplay/economy/FloatingImageResourceAnimator.h"
 #include "gameplay/economy/FloatingTextResourceAnimator.h"
 #include "gameplay/economy/ResourceSpender.h"
@@ -40,6 +41,7 @@
 #include "gameplay/guidance/Guidance.h"
 #include "gameplay/guidance/GuidanceStep.h"
 #include "gameplay/helpers/RowColumnHeight.h"
+#include "gameplay/hud/HudLabelGuard.h"
 #include "gameplay/interactables/GatheringToolSeller.h"
 #include "gameplay/interactables/InteractablePopup.h"
 #include "gameplay/interactables/InteractableTweener.h"
@@ -57,6 +59,7 @@
 #include "gameplay/level_generation/Portal.h"
 #include "gameplay/level_generation/SpawnableGroup.h"
 #include "gameplay/level_generation/Tile.h"
+#include "gameplay/menus/AccountMenu.h"
 #include "gameplay/menus/PauseMenu.h"
 #include "gameplay/monitors/ConditionMonitorEntity.h"
 #include "gameplay/monitors/IntVariableMonitor.h"
@@ -119,6 +122,8 @@ void RegisterGameplayTypes() {
         RegisterAsset<GatheringToolDefinitionLookup>();
         // economy
         RegisterComponent<AnimatedResourceEntity>();
+        RegisterStruct<AwayEarner>();
+        RegisterComponent<AwayEarnings>();
         RegisterAsset<FloatingImageResourceAnimator>();
         RegisterAsset<FloatingTextResourceAnimator>();
         RegisterComponent<ResourceSpender>();
@@ -145,6 +150,8 @@ void RegisterGameplayTypes() {
                                        {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
+        // hud
+        RegisterComponent<HudLabelGuard>();
         // helpers
         RegisterStruct<RowColumnHeight>();
         // interactables
@@ -168,6 +175,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<SpawnableGroup>();
         RegisterComponent<Tile>();
         // menus
+        RegisterComponent<AccountMenu>();
         RegisterComponent<PauseMenu>();
         // monitors
         RegisterComponent<ConditionMonitorEntity>();

@@ -40,7 +40,7 @@ void BM_BattleUnits(benchmark::State& state) {
     qv::Application::SetHeadless(true);
     qv::Engine engine;
     qv::RegisterBattleTypes();
-    qv::RegisterPublisherTypes();  // the scene holds the platform's play guard
+    qv::RegisterPublisherTypes();  // the battle scene holds the play-time guard
     qv::Random::InitState(5);
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     qv::Content::Setup();

@@ -60,16 +60,6 @@ T DataOf(const WebResponse& response) {
 
 constexpr const char* kNoConnection = "网络连接失败，请稍后再试";
 
-// Today's date on this device, which bounds the birth date of an identity number.
-std::chrono::year_month_day LocalToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900),
-                                       std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                                       std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-}
-
 bool Blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
 }
@@ -77,7 +67,7 @@ bool Blank(const std::string& text) {
 // What is wrong with the form before anything is sent; empty when the pair may go to the server.
 std::string RealNameProblem(const std::string& id_card, const std::string& true_name) {
     if (Blank(true_name)) return "请输入真实姓名";
-    return wire::IdCardNumber::Message(wire::IdCardNumber::Check(id_card, LocalToday()));
+    return wire::IdCardNumber::Message(wire::IdCardNumber::Check(id_card, wire::IdCardNumber::LocalToday()));
 }
 
 // A refusal's text: the server's message, else a word on the connection.
@@ -290,16 +280,17 @@ qv::Routine EntryGame::GiftCodeRoutine(std::string code) {
 // answer; a product the game has no resource for is still named to the player.
 void EntryGame::ShowGiftOutcome(const WebResponse& response) {
     qv::UIText* label = gift_msg.get();
-    const ApiClient::ServerStatus status = ApiClient::StatusOf(response);
-    if (!response.success || status.errno_ != 0) {
-        const std::string text = !response.success    ? RefusalText(response, "领取失败")
-                                 : status.msg.empty() ? "领取失败"
-                                                      : status.msg;
+    const auto envelope =
+        ApiTool::JsonToObject<wire::TorvaneResponse<std::vector<wire::GiftCodeResponce>>>(response.data);
+    // A refusal, a reply that is no envelope, or one that grants nothing: the server's word, if any.
+    if (!response.success || !envelope || envelope->errno_ != 0 || envelope->data.empty()) {
+        std::string text = RefusalText(response, "领取失败");
+        if (response.success) text = envelope && !envelope->msg.empty() ? envelope->msg : "领取失败";
         if (label) label->SetText(text);
         return;
     }
     std::string granted;
-    for (const wire::GiftCodeResponce& p : DataOf<std::vector<wire::GiftCodeResponce>>(response)) {
+    for (const wire::GiftCodeResponce& p : envelope->data) {
         if (!gift_products || !gift_products->Credit(p.product, p.num))
             qv::Log::Warning("EntryGame: the gift product '" + p.product +
                                  "' has no game resource in gift_products; it is shown by name only",

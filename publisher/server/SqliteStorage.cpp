@@ -139,6 +139,11 @@ constexpr const char* kVersionTable = "CREATE TABLE IF NOT EXISTS schema_version
 std::vector<std::unique_ptr<SqliteConnection>> OpenSqliteConnections(const std::string& path, int count) {
     std::vector<std::unique_ptr<SqliteConnection>> out;
     out.push_back(std::make_unique<SqliteConnection>(path));
+    // A store in memory (tests, fuzzing) has no file to share: one connection, no journal to speak of.
+    if (path == SqliteStorage::kInMemory) {
+        out.front()->Exec(kVersionTable);
+        return out;
+    }
     // The write-ahead log is a property of the file, recorded with its first write: set and written
     // once, before the other connections open, so that they all find it.
     {
