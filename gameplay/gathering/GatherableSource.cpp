@@ -70,11 +70,11 @@ void GatherableSource::TakeHit(int32_t amount) {
         GatheredPickableInstantiated.Raise(*this);
     }
     PlayFeedback(rewarded);
-    Audio::PlayEffect(definition->HitSound());
+    Audio::PlayEffectAt(definition->HitSound(), transform()->Position());
     _currentHitPoint = hit;
     if (hit != max) return;
     _depleted = true;
-    Audio::PlayEffect(definition->BreakSound());
+    Audio::PlayEffectAt(definition->BreakSound(), transform()->Position());
     if (Transform* visual = _visualTransform.get()) {
         TweenHelper::DisappearSlowly(visual, definition->DisappearingDuration(),
                                      [self = Ref<GatherableSource>(this)] {
