@@ -14,6 +14,8 @@
 #include "gameplay/booting/FrameRateUnlocker.h"
 #include "gameplay/booting/GameBooter.h"
 #include "gameplay/booting/LoadingScreenTween.h"
+#include "gameplay/camera/CameraOccluder.h"
+#include "gameplay/camera/OccluderCutaway.h"
 #include "gameplay/data/AutomaticSaveLoad.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/data/SaveManager.h"
@@ -152,6 +154,9 @@ void RegisterGameplayTypes() {
                                        {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
+        // camera
+        RegisterComponent<CameraOccluder>();
+        RegisterComponent<OccluderCutaway>();
         // hud
         RegisterComponent<HudLabelGuard>();
         // helpers
