@@ -464,7 +464,11 @@ struct HttpListener::Impl {
         asio::post(session->Executor(), [session] { session->Start(); });
     }
 
+    // Start and Stop exclude each other; a Stop that comes first (a signal at start-up) keeps the
+    // listener from starting at all.
     void Start() {
+        std::lock_guard starting(stopMutex);
+        if (stopRequested) return;
         Bind();
         {
             std::lock_guard lock(runMutex);
@@ -476,6 +480,7 @@ struct HttpListener::Impl {
 
     void Stop() {
         std::lock_guard stopping(stopMutex);
+        stopRequested = true;
         if (stopped) return;
         for (auto& loop : loops) {
             loop->work.reset();
@@ -505,6 +510,7 @@ struct HttpListener::Impl {
     std::mutex stopMutex, runMutex;
     std::condition_variable ended;
     bool stopped = true;
+    bool stopRequested = false;
 };
 
 HttpListener::HttpListener(ListenerOptions options, HttpHandler& handler)

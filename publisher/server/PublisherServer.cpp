@@ -87,7 +87,7 @@ struct PublisherServer::Impl final : HttpHandler {
     WebReply Refusal(int status) const override { return AccountRoutes::Refusal(status); }
 
     void Served(const WebContext& c, const WebReply& reply, double ms) override {
-        metrics.Served("/" + c.path, reply.status, ms);
+        metrics.Served(c.path, reply.status, ms);
         if (!log) return;
         RequestLog::Entry e;
         e.ip = c.ip;

@@ -5,9 +5,10 @@
 namespace Velmet::server {
 
 size_t ServerMetrics::RouteOf(std::string_view target) {
-    const std::string_view path = target.substr(0, target.find('?'));
+    std::string_view path = target.substr(0, target.find('?'));
+    if (path.starts_with('/')) path.remove_prefix(1);
     for (size_t i = 0; i + 1 < kRoutes.size(); ++i) {
-        const std::string_view route = kRoutes[i];
+        const std::string_view route = std::string_view(kRoutes[i]).substr(1);
         if (route.ends_with('/') ? path.starts_with(route) : path == route) return i;
     }
     return kRoutes.size() - 1;
