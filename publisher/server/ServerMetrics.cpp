@@ -39,7 +39,7 @@ void ServerMetrics::Served(std::string_view target, int status, double ms) {
     size_t bucket = 0;
     while (bucket < kBuckets.size() && seconds > kBuckets[bucket]) ++bucket;
     _latency[bucket].fetch_add(1, std::memory_order_relaxed);
-    _latencyMicros.fetch_add(static_cast<int64_t>(ms * 1000), std::memory_order_relaxed);
+    _latency_micros.fetch_add(static_cast<int64_t>(ms * 1000), std::memory_order_relaxed);
 }
 
 void ServerMetrics::LimitHit(HttpHandler::Limit limit) {
@@ -79,7 +79,7 @@ std::string ServerMetrics::Text(const HttpListener::Stats& listener) const {
         out += line;
     }
     std::snprintf(line, sizeof line, "publisher_request_duration_seconds_sum %.6f\n",
-                  static_cast<double>(_latencyMicros.load(std::memory_order_relaxed)) / 1e6);
+                  static_cast<double>(_latency_micros.load(std::memory_order_relaxed)) / 1e6);
     out += line;
     std::snprintf(line, sizeof line, "publisher_request_duration_seconds_count %lld\n",
                   static_cast<long long>(cumulative));

@@ -35,7 +35,7 @@ class ServerMetrics {
     static constexpr int kStatuses = 600;
     std::array<std::array<std::atomic<int64_t>, kStatuses>, kRoutes.size()> _requests{};
     std::array<std::atomic<int64_t>, kBuckets.size() + 1> _latency{};
-    std::atomic<int64_t> _latencyMicros{0};
+    std::atomic<int64_t> _latency_micros{0};
     std::array<std::atomic<int64_t>, HttpHandler::kLimitCount> _limits{};
 };
 
