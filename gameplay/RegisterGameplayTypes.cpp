@@ -87,6 +87,8 @@
 #include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
+#include "gameplay/tweenfeedbacks/PopIn.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/TweenFeedback.h"
@@ -210,6 +212,8 @@ void RegisterGameplayTypes() {
         RegisterComponent<PickableTransformerMultipleCondition>();
         RegisterComponent<PickableTransformerStockpiler>();
         RegisterComponent<SpinWhileWorking>();
+        RegisterComponent<ModelBurst>();
+        RegisterComponent<PopIn>();
         RegisterAsset<StockpilerDefinition>();
         RegisterAsset<StockpilerRuleset>();
         // tweenfeedbacks
