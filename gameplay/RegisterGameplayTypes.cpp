@@ -67,7 +67,6 @@
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/pools/AnimatedResourceEntityPool.h"
-#include "gameplay/pools/EffectParticlePool.h"
 #include "gameplay/pools/PickablePool.h"
 #include "gameplay/pools/PoolInformer.h"
 #include "gameplay/pools/TextPool.h"
@@ -86,8 +85,6 @@
 #include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
-#include "gameplay/tweenfeedbacks/EffectParticle.h"
-#include "gameplay/tweenfeedbacks/ParticleBurst.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakePositionFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
@@ -215,9 +212,6 @@ void RegisterGameplayTypes() {
         RegisterAsset<PunchScaleFeedback>();
         RegisterAsset<ShakeScaleFeedback>();
         RegisterAsset<ShakePositionFeedback>();
-        RegisterComponent<EffectParticle>();
-        RegisterAsset<EffectParticlePool>();
-        RegisterAsset<ParticleBurst>();
         RegisterAsset<TweenFeedback>();
         // workers
         RegisterComponent<WorkerAssigner>();

@@ -6,17 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/ModelRenderer.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Transform.h"
-#include "engine/nav/NavMeshSource.h"
-#include "engine/physics/Collider.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/economy/EditorRange.h"
 #include "gameplay/economy/Unlocker.h"
-#include "gameplay/helpers/TweenHelper.h"
-#include "gameplay/tweenfeedbacks/ParticleBurst.h"
 
 namespace qv {
 
@@ -27,8 +20,6 @@ void SavedUnlock::Reflect(TypeBuilder<SavedUnlock>& b) {
     b.Field("_onApplied", &SavedUnlock::_onApplied);
     b.Field("_maxTimesUnlocked", &SavedUnlock::_maxTimesUnlocked);
     b.Field("_priceGrowth", &SavedUnlock::_priceGrowth);
-    b.Field("_popDuration", &SavedUnlock::_popDuration);
-    b.Field("_popEffect", &SavedUnlock::_popEffect);
     b.Method<&SavedUnlock::Unlock>("Unlock");
     b.Method<&SavedUnlock::Apply>("Apply");
 }
@@ -37,7 +28,6 @@ void SavedUnlock::OnCreate() {
     if (!_timesUnlocked) Log::Error("SavedUnlock has no _timesUnlocked to keep its purchases in.", this);
     _maxTimesUnlocked = RepairToRange(_maxTimesUnlocked, 1, INT32_MAX, "_maxTimesUnlocked", this);
     _priceGrowth = RepairToRange(_priceGrowth, 1.f, 10.f, "_priceGrowth", this);
-    _popDuration = RepairToRange(_popDuration, 0.f, 3.f, "_popDuration", this);
     if (_unlocker) _basePrice = _unlocker->RequiredResource();
 }
 
@@ -62,43 +52,9 @@ void SavedUnlock::Unlock() {
                       std::to_string(MaxTimesUnlocked()) + ").",
                   this);
     }
-    std::vector<GameObject*> shown;
-    for (GameObject* go : _unlockedObjects)
-        if (go && !go->ActiveSelf()) shown.push_back(go);
     Apply();
-    PopIn(shown);
     PutAwayWhenSoldOut(TimesUnlocked());
     AskNextPrice(TimesUnlocked());
-}
-
-namespace {
-// Scaling a part that collides or shapes the walkable ground would move them for a moment; only what is
-// merely seen pops.
-bool Solid(const Transform* t) {
-    const GameObject* go = t->gameObject();
-    if (go->GetComponent<Collider>() || go->GetComponent<NavMeshSource>()) return true;
-    for (int i = 0; i < t->ChildCount(); ++i)
-        if (Solid(t->GetChild(i))) return true;
-    return false;
-}
-
-void PopVisuals(Transform* t, float duration) {
-    GameObject* go = t->gameObject();
-    if (!go->ActiveSelf()) return;
-    const bool seen = go->GetComponent<ModelRenderer>() || go->GetComponent<MeshRenderer>();
-    if (seen && !Solid(t)) {
-        TweenHelper::PopIn(t, t->LocalScale(), duration);
-        return;
-    }
-    for (int i = 0; i < t->ChildCount(); ++i) PopVisuals(t->GetChild(i), duration);
-}
-}  // namespace
-
-void SavedUnlock::PopIn(const std::vector<GameObject*>& shown) {
-    if (_popDuration <= 0.f) return;
-    for (GameObject* go : shown) PopVisuals(go->transform(), _popDuration);
-    GameObject* first = _unlockedObjects.empty() ? nullptr : _unlockedObjects.front();
-    if (_popEffect && first && first->ActiveInHierarchy()) _popEffect->Play(first->transform()->Position());
 }
 
 int32_t SavedUnlock::PriceAfter(int32_t times) const {

@@ -9,7 +9,6 @@ namespace qv {
 
 class GameObject;
 class IntVariable;
-class ParticleBurst;
 class Unlocker;
 template <class T>
 class TypeBuilder;
@@ -47,15 +46,6 @@ class SavedUnlock : public Component {
     float PriceGrowth() const { return _priceGrowth; }
     void SetPriceGrowth(float growth) { _priceGrowth = growth; }
     Unlocker* GetUnlocker() const { return _unlocker; }
-    // A purchase made now (not one applied again at a start) pops what it shows into place: every
-    // visual-only part (a renderer with no collider on its object) springs up from a tenth of its size
-    // over _popDuration seconds (0: no pop), and _popEffect plays at the foot of the first object, the
-    // thing bought.
-    float PopDuration() const { return _popDuration; }
-    void SetPop(float duration, ParticleBurst* effect) {
-        _popDuration = duration;
-        _popEffect = effect;
-    }
 
   private:
     friend struct TypeAccess;
@@ -63,7 +53,6 @@ class SavedUnlock : public Component {
     int32_t ClampSavedCount();
     void PutAwayWhenSoldOut(int32_t times);
     void AskNextPrice(int32_t times);
-    void PopIn(const std::vector<GameObject*>& shown);
 
     // Saved count of purchases; must be in the save manager's list.
     IntVariable* _timesUnlocked = nullptr;
@@ -75,8 +64,6 @@ class SavedUnlock : public Component {
     int32_t _maxTimesUnlocked = 100;
     // Each purchase of a repeatable unlock multiplies its price by this (1: the price stays).
     float _priceGrowth = 1.f;
-    float _popDuration = 0.45f;
-    ParticleBurst* _popEffect = nullptr;
     // The unlocker's price as configured, taken when created.
     int32_t _basePrice = 0;
 };

@@ -22,7 +22,6 @@ void GatherableDefinition::Reflect(TypeBuilder<GatherableDefinition>& b) {
     b.Field("TakeHitFeedback", &GatherableDefinition::_takeHitFeedback);
     b.Field("_hitSound", &GatherableDefinition::_hitSound);
     b.Field("_breakSound", &GatherableDefinition::_breakSound);
-    b.Field("_hitChips", &GatherableDefinition::_hitChips);
 }
 
 void GatherableDefinition::OnEnable() {

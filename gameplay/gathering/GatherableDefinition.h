@@ -8,7 +8,6 @@
 namespace qv {
 
 class PickablePool;
-class ParticleBurst;
 class SoundEffect;
 class TweenFeedback;
 
@@ -38,9 +37,6 @@ class GatherableDefinition : public DefinitionAsset {
     // Heard on every hit, and when the last threshold is reached and the source goes.
     SoundEffect* HitSound() const { return _hitSound; }
     SoundEffect* BreakSound() const { return _breakSound; }
-    // Thrown out of the source at every hit that lands (chips of wood or stone); none when null.
-    ParticleBurst* HitChips() const { return _hitChips; }
-    void SetHitChips(ParticleBurst* chips) { _hitChips = chips; }
 
     int32_t MaxHitPoint() const { return _hitPoints.GetMaxHitPoint(); }
     // The reward for going from one damage to another: true, with the output pool and the item count,
@@ -71,7 +67,6 @@ class GatherableDefinition : public DefinitionAsset {
     TweenFeedback* _takeHitFeedback = nullptr;
     SoundEffect* _hitSound = nullptr;
     SoundEffect* _breakSound = nullptr;
-    ParticleBurst* _hitChips = nullptr;
 };
 
 }  // namespace qv

@@ -13,7 +13,6 @@
 #include "gameplay/helpers/TweenHelper.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pools/PickablePool.h"
-#include "gameplay/tweenfeedbacks/ParticleBurst.h"
 #include "gameplay/tweenfeedbacks/TweenFeedback.h"
 
 namespace qv {
@@ -71,7 +70,6 @@ void GatherableSource::TakeHit(int32_t amount) {
         GatheredPickableInstantiated.Raise(*this);
     }
     PlayFeedback(rewarded);
-    if (const ParticleBurst* chips = definition->HitChips()) chips->Play(transform()->Position());
     Audio::PlayEffectAt(definition->HitSound(), transform()->Position());
     _currentHitPoint = hit;
     if (hit != max) return;

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/pickables/Pickable.h"
@@ -138,25 +137,6 @@ void TweenHelper::ShakeScale(Transform* trans, const Vec3& targetScale, float du
 
 void TweenHelper::ShakePosition(Transform* trans, const Vec3& strength, float duration) {
     Tween::ShakePosition(trans, strength, duration, {.fullRandomness = true}).SetRecyclable(true);
-}
-
-void TweenHelper::Throw(Transform* piece, const Vec3& target, float jumpPower, float duration,
-                        Action onComplete) {
-    Require(piece, "no piece to throw");
-    const Vec3 tumble(Random::Range(-270.f, 270.f), Random::Range(-270.f, 270.f),
-                      Random::Range(-270.f, 270.f));
-    Sequence sequence = Tween::CreateSequence();
-    sequence.Append(Tween::Jump(piece, target, jumpPower, 1, duration).SetEase(Ease::OutQuad));
-    sequence.Join(Tween::Rotate(piece, tumble, duration, RotateMode::FastBeyond360).SetEase(Ease::Linear));
-    sequence.Insert(0.6f * duration, Tween::Scale(piece, Vec3(0.f), 0.4f * duration).SetEase(Ease::InQuad));
-    sequence.AppendCallback(std::move(onComplete));
-    sequence.SetRecyclable(true);
-}
-
-void TweenHelper::PopIn(Transform* transform, const Vec3& fullScale, float duration) {
-    Require(transform, "nothing to pop in");
-    transform->SetLocalScale(0.1f * fullScale);
-    Tween::Scale(transform, fullScale, duration).SetEase(Ease::OutBack, 2.5f).SetRecyclable(true);
 }
 
 void TweenHelper::DelayedCall(float delay, Action callback) {

@@ -66,14 +66,6 @@ class TweenHelper {
     static void ShakeScale(Transform* trans, const Vec3& targetScale, float duration);
     static void ShakePosition(Transform* trans, const Vec3& strength, float duration);
 
-    // A piece of an effect thrown to target: one hop of jumpPower (out-quad) while it tumbles, shrinking
-    // to nothing over the last 40%, then onComplete.
-    static void Throw(Transform* piece, const Vec3& target, float jumpPower, float duration,
-                      Action onComplete);
-    // A bought building arriving: it starts at a tenth of its scale and springs up to fullScale
-    // (out-back 2.5) with a small overshoot.
-    static void PopIn(Transform* transform, const Vec3& fullScale, float duration);
-
     // After delay seconds of real time (the time scale does not hold it up).
     static void DelayedCall(float delay, Action callback);
     // Every tween on the transform jumps to its end, without completion actions (none for null).

@@ -2,7 +2,6 @@
 
 #include "engine/core/Reflection.h"
 #include "gameplay/economy/FloatingImageResourceAnimator.h"
-#include "gameplay/tweenfeedbacks/ParticleBurst.h"
 
 namespace qv {
 
@@ -15,8 +14,6 @@ void PickableSellerFloatingImage::Sell(SellerFloatingImageDefinition* definition
     pickable->ReleaseToPool();
     Camera* camera = seller ? seller->MainCamera() : Camera::Main();
     const Vec3 landing = pickable->transform()->Position();
-    if (const ParticleBurst* burst = definition && seller ? definition->SaleBurst() : nullptr)
-        burst->Play(seller->transform()->Position());
     const Vec3 screen = camera ? camera->WorldToScreenPoint(landing) : Vec3(0.f);
     if (FloatingImageResourceAnimator* animator =
             definition ? definition->FloatingImageResourceAnimator() : nullptr)

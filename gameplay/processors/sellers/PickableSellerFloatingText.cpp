@@ -4,7 +4,6 @@
 #include "engine/core/Reflection.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/economy/FloatingTextResourceAnimator.h"
-#include "gameplay/tweenfeedbacks/ParticleBurst.h"
 
 namespace qv {
 
@@ -18,12 +17,9 @@ void PickableSellerFloatingText::Sell(SellerFloatingTextDefinition* definition, 
     const int32_t amount = pickable->SellValue();
     if (IntVariable* income = definition ? definition->IncomeResource() : nullptr)
         income->SetRuntimeValue(math::SaturatingAdd(income->RuntimeValue(), amount));
-    if (!seller) return;
-    if (const ParticleBurst* burst = definition ? definition->SaleBurst() : nullptr)
-        burst->Play(seller->transform()->Position());
     FloatingTextResourceAnimator* animator =
         definition ? definition->FloatingTextResourceAnimator() : nullptr;
-    if (!animator) return;
+    if (!seller || !animator) return;
     Camera* camera = seller->MainCamera();
     animator->Play(seller->transform(), camera ? camera->transform() : nullptr, amount);
 }

@@ -10,7 +10,6 @@ namespace qv {
 void SellerFloatingImageDefinition::Reflect(TypeBuilder<SellerFloatingImageDefinition>& b) {
     b.Field("_pickablesForSale", &SellerFloatingImageDefinition::_pickablesForSale);
     b.Field("_floatingImageResourceAnimator", &SellerFloatingImageDefinition::_floatingImageResourceAnimator);
-    b.Field("_saleBurst", &SellerFloatingImageDefinition::_saleBurst);
     b.Field("_jumpHeight", &SellerFloatingImageDefinition::_jumpHeight);
     b.Field("_jumpDuration", &SellerFloatingImageDefinition::_jumpDuration);
     b.Field("_collectingFromInventoryInterval",

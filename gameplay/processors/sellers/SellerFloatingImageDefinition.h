@@ -6,7 +6,6 @@
 namespace qv {
 
 class FloatingImageResourceAnimator;
-class ParticleBurst;
 class PickableDefinition;
 template <class T>
 class TypeBuilder;
@@ -21,9 +20,6 @@ class SellerFloatingImageDefinition : public DefinitionAsset {
         return _floatingImageResourceAnimator;
     }
     float JumpHeight() const { return _jumpHeight; }
-    // Coins thrown up around the building at every sale; none when null.
-    ParticleBurst* SaleBurst() const { return _saleBurst; }
-    void SetSaleBurst(ParticleBurst* burst) { _saleBurst = burst; }
     float JumpDuration() const { return _jumpDuration; }
     float CollectingFromInventoryInterval() const { return _collectingFromInventoryInterval; }
 
@@ -36,7 +32,6 @@ class SellerFloatingImageDefinition : public DefinitionAsset {
 
     std::vector<PickableDefinition*> _pickablesForSale;
     qv::FloatingImageResourceAnimator* _floatingImageResourceAnimator = nullptr;
-    ParticleBurst* _saleBurst = nullptr;
     float _jumpHeight = 2.f;
     float _jumpDuration = 0.4f;
     float _collectingFromInventoryInterval = 0.1f;

@@ -12,7 +12,6 @@ void SellerFloatingTextDefinition::Reflect(TypeBuilder<SellerFloatingTextDefinit
     b.Field("_incomeResource", &SellerFloatingTextDefinition::_incomeResource);
     b.Field("_pickablesForSale", &SellerFloatingTextDefinition::_pickablesForSale);
     b.Field("_floatingTextResourceAnimator", &SellerFloatingTextDefinition::_floatingTextResourceAnimator);
-    b.Field("_saleBurst", &SellerFloatingTextDefinition::_saleBurst);
     b.Field("_jumpHeight", &SellerFloatingTextDefinition::_jumpHeight);
     b.Field("_jumpDuration", &SellerFloatingTextDefinition::_jumpDuration);
     b.Field("_collectingFromInventoryInterval",

@@ -7,7 +7,6 @@ namespace qv {
 
 class FloatingTextResourceAnimator;
 class IntVariable;
-class ParticleBurst;
 class PickableDefinition;
 template <class T>
 class TypeBuilder;
@@ -24,9 +23,6 @@ class SellerFloatingTextDefinition : public DefinitionAsset {
         return _floatingTextResourceAnimator;
     }
     float JumpHeight() const { return _jumpHeight; }
-    // Coins thrown up around the building at every sale; none when null.
-    ParticleBurst* SaleBurst() const { return _saleBurst; }
-    void SetSaleBurst(ParticleBurst* burst) { _saleBurst = burst; }
     float JumpDuration() const { return _jumpDuration; }
     float CollectingFromInventoryInterval() const { return _collectingFromInventoryInterval; }
 
@@ -40,7 +36,6 @@ class SellerFloatingTextDefinition : public DefinitionAsset {
     IntVariable* _incomeResource = nullptr;
     std::vector<PickableDefinition*> _pickablesForSale;
     qv::FloatingTextResourceAnimator* _floatingTextResourceAnimator = nullptr;
-    ParticleBurst* _saleBurst = nullptr;
     float _jumpHeight = 2.f;
     float _jumpDuration = 0.4f;
     float _collectingFromInventoryInterval = 0.1f;

@@ -1,11 +1,6 @@
 #include <string>
 
-#include <glm/common.hpp>
-
 #include "engine/core/Log.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "gameplay/economy/SavedUnlock.h"
 #include "tests/gameplay/economy/UnlockerFixture.h"
 
@@ -37,12 +32,6 @@ class SavedUnlockTest : public UnlockerFixture {
         return record;
     }
 
-    // Steps until the purchase has shown the building.
-    bool RunUntilShown() {
-        for (int i = 0; i < 300 && !building->ActiveSelf(); ++i) Run(1);
-        return building->ActiveSelf();
-    }
-
     IntVariable* timesUnlocked = nullptr;
     GameObject* building = nullptr;
     UnlockCounter* upgrades = nullptr;
@@ -59,53 +48,6 @@ TEST_F(SavedUnlockTest, APurchaseIsCountedAndApplied) {
     EXPECT_EQ(timesUnlocked->RuntimeValue(), 1);
     EXPECT_TRUE(building->ActiveSelf());
     EXPECT_EQ(upgrades->count, 1);
-}
-
-// A purchase made now pops what it shows: the parts that are only seen spring up from small to their
-// own size; a part that collides (or holds one) keeps its size throughout. A purchase applied again at a
-// start shows everything at once, at its size.
-TEST_F(SavedUnlockTest, APurchaseMadeNowPopsItsVisualsIntoPlaceAndASavedOneDoesNot) {
-    const auto part = [&](const char* name, Vec3 scale, bool solid) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(building->transform(), false);
-        go->transform()->SetLocalScale(scale);
-        go->AddComponent<MeshRenderer>();
-        if (solid) go->AddComponent<BoxCollider>();
-        return go->transform();
-    };
-    Transform* roof = part("Roof", Vec3(2.f, 1.f, 3.f), false);
-    Transform* wall = part("Wall", Vec3(1.f), true);
-    for (const bool saved : {false, true}) {
-        SCOPED_TRACE(saved);
-        building->SetActive(false);
-        zone->SetActive(true);
-        timesUnlocked->RestoreState(SaveState(saved ? 1 : 0));
-        SavedUnlock* record = MakeRecord();
-        unlocker->OnUnlocked().Add(record, "SavedUnlock", "Unlock");
-        Run(1);
-        if (!saved) {
-            money->SetRuntimeValue(100);
-            Enter();
-            ASSERT_TRUE(RunUntilShown());
-        }
-        EXPECT_LT(roof->LocalScale().x, saved ? 2.1f : 1.5f) << "the roof starts small";
-        EXPECT_EQ(wall->LocalScale(), Vec3(1.f));
-        Vec3 most(0.f);
-        for (int i = 0; i < 40; ++i, Run(1)) {
-            most = glm::max(most, roof->LocalScale());
-            EXPECT_EQ(wall->LocalScale(), Vec3(1.f)) << "a solid part never changes size";
-        }
-        EXPECT_NEAR(roof->LocalScale().x, 2.f, 1e-4f) << "it ends at its own size";
-        EXPECT_NEAR(roof->LocalScale().z, 3.f, 1e-4f);
-        if (saved) {
-            EXPECT_NEAR(most.x, 2.f, 1e-4f) << "no pop for a purchase of an earlier run";
-        } else {
-            EXPECT_GT(most.x, 2.05f) << "it springs a little past its size";
-        }
-        unlocker->OnUnlocked().Clear();
-        Object::Destroy(record->gameObject());
-        Run(1);
-    }
 }
 
 // A saved count is clamped to what its unlock allows (once, or up to the cap of a repeatable purchase),

@@ -22,7 +22,7 @@ TEST(GatheringRegistration, EveryTypeIsRegisteredWithItsConfiguredFields) {
          TypeCategory::Asset,
          {"HitPoints", "GatheringOutputPickablePool", "DisappearingDuration", "ReappearDuration",
           "IdleDuration", "UseFeedbacks", "PickableSpawnedFeedback", "TakeHitFeedback", "_hitSound",
-          "_breakSound", "_hitChips"}},
+          "_breakSound"}},
         {"GatherableSource",
          TypeCategory::Component,
          {"GatherableDefinition", "_visualTransform", "_pickableSpawnRadius"}},
