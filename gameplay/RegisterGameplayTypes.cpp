@@ -14,6 +14,8 @@
 #include "gameplay/booting/FrameRateUnlocker.h"
 #include "gameplay/booting/GameBooter.h"
 #include "gameplay/booting/LoadingScreenTween.h"
+#include "gameplay/camera/CameraOccluder.h"
+#include "gameplay/camera/OccluderCutaway.h"
 #include "gameplay/data/AutomaticSaveLoad.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/data/SaveManager.h"
@@ -85,6 +87,8 @@
 #include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
+#include "gameplay/tweenfeedbacks/PopIn.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakePositionFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
@@ -151,6 +155,9 @@ void RegisterGameplayTypes() {
                                        {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
+        // camera
+        RegisterComponent<CameraOccluder>();
+        RegisterComponent<OccluderCutaway>();
         // hud
         RegisterComponent<HudLabelGuard>();
         // helpers
@@ -206,6 +213,8 @@ void RegisterGameplayTypes() {
         RegisterComponent<PickableTransformerMultipleCondition>();
         RegisterComponent<PickableTransformerStockpiler>();
         RegisterComponent<SpinWhileWorking>();
+        RegisterComponent<ModelBurst>();
+        RegisterComponent<PopIn>();
         RegisterAsset<StockpilerDefinition>();
         RegisterAsset<StockpilerRuleset>();
         // tweenfeedbacks
