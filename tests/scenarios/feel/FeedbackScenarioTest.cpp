@@ -1,6 +1,7 @@
-// What the player feels in the real town, headless: a hit on a rock sways it, throws chips that fall
-// back into their pool, and is heard from the rock's side of the screen; every sale at the market
-// throws a few coins up off the counter; a purchase pops the new field into place with a puff of dust.
+// What the player feels in the real town, headless: a hit on a rock moves it, throws chips that land and
+// shrink away, and is heard from the rock's side of the screen; every sale at the market throws a few
+// coins up off the counter; a purchase pops the new field into place with a puff of dust, while what
+// collides keeps its size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +23,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/gathering/GatherableSource.h"
-#include "gameplay/pools/EffectParticlePool.h"
-#include "gameplay/tweenfeedbacks/EffectParticle.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
 #include "tests/scenarios/Town.h"
 
 namespace qv {
@@ -46,16 +47,9 @@ class FeedbackScenario : public test::TownTest {
         s.Release();
         s.Step(3);
     }
-    // Pieces of the kind flying now (named after their prefab).
-    static int Flying(test::Scenario& s, const std::string& piece) {
-        int n = 0;
-        for (GameObject* go : s.GetEngine().Scenes().GetActiveScene()->RootObjects())
-            if (go->ActiveSelf() && go->GetComponent<EffectParticle>() && go->Name().rfind(piece, 0) == 0)
-                ++n;
-        return n;
-    }
-    static size_t Idle(const char* pool) {
-        return Assets::Load<EffectParticlePool>(std::string("assets/effects/") + pool)->IdleCount();
+    static int Showing(test::Scenario& s, const char* object) {
+        auto* burst = s.Get<ModelBurst>(object);
+        return burst ? burst->Showing() : -1;
     }
 };
 
@@ -68,7 +62,7 @@ TEST_F(FeedbackScenario, AHitOnARockSwaysItThrowsChipsAndIsHeardFromItsSide) {
     Transform* visual = rock->VisualTransform();
     const Vec3 restPosition = visual->LocalPosition(), restScale = visual->LocalScale();
     ASSERT_TRUE(s.RunUntil([&] { return rock->CurrentHitPoint() > 0; }, 5.0)) << "the pickaxe swings";
-    EXPECT_EQ(Flying(s, "StoneChip"), 6) << "the hit throws its chips";
+    EXPECT_EQ(Showing(s, "Rock 1"), 5) << "the hit throws its five chips";
 
     // Heard from where the rock shows: off the middle of the screen, on its side.
     auto* hit = Assets::Load<SoundEffect>("assets/audio/StoneHit");
@@ -87,8 +81,8 @@ TEST_F(FeedbackScenario, AHitOnARockSwaysItThrowsChipsAndIsHeardFromItsSide) {
         moved = std::max(moved, glm::length(visual->LocalScale() - restScale));
     }
     EXPECT_GT(moved, 0.05f) << "the hit shows on the rock";
-    s.RunFor(0.5);
-    EXPECT_GE(Idle("StoneChipPool"), 6u) << "every chip is back in the pool";
+    s.RunFor(0.9 - 12.0 / 60.0);  // before the next swing lands
+    EXPECT_EQ(Showing(s, "Rock 1"), 0) << "the chips have landed and shrunk away";
 }
 
 TEST_F(FeedbackScenario, EverySaleThrowsCoinsOffTheCounter) {
@@ -101,14 +95,13 @@ TEST_F(FeedbackScenario, EverySaleThrowsCoinsOffTheCounter) {
     int most = 0;
     ASSERT_TRUE(s.RunUntil(
         [&] {
-            most = std::max(most, Flying(s, "SaleCoin"));
+            most = std::max(most, Showing(s, "Market Stall"));
             return Money(s) == 40;
         },
         10.0));
     EXPECT_GE(most, 4) << "a sale's coins in the air at once";
     s.RunFor(1.0);
-    EXPECT_EQ(Flying(s, "SaleCoin"), 0);
-    EXPECT_GE(Idle("SaleCoinPool"), 4u);
+    EXPECT_EQ(Showing(s, "Market Stall"), 0);
 }
 
 TEST_F(FeedbackScenario, APurchasePopsTheNewFieldIntoPlaceWithAPuff) {
@@ -118,7 +111,8 @@ TEST_F(FeedbackScenario, APurchasePopsTheNewFieldIntoPlaceWithAPuff) {
     ASSERT_NO_FATAL_FAILURE(WalkTo(s, kFirstPriceTag));
     GameObject* field = nullptr;
     ASSERT_TRUE(s.RunUntil([&] { return (field = s.Find("Second Wheat Field")) != nullptr; }, 5.0));
-    EXPECT_GE(Flying(s, "Puff"), 10) << "dust all round its foot";
+    EXPECT_EQ(Showing(s, "Second Wheat Field"), 10) << "dust all round its foot";
+    const Vec3 rootScale = field->transform()->LocalScale();
     // Its parts that are only seen start small and spring past their size before they settle on it.
     std::vector<Transform*> parts;
     const auto collect = [&](auto&& self, Transform* t) -> void {
@@ -131,7 +125,13 @@ TEST_F(FeedbackScenario, APurchasePopsTheNewFieldIntoPlaceWithAPuff) {
     most = first;
     for (int frame = 0; frame < 60; ++frame) {
         s.Step();
-        for (size_t i = 0; i < parts.size(); ++i) most[i] = glm::max(most[i], parts[i]->LocalScale());
+        for (size_t i = 0; i < parts.size(); ++i) {
+            most[i] = glm::max(most[i], parts[i]->LocalScale());
+            if (parts[i]->gameObject()->GetComponent<Collider>()) {
+                EXPECT_EQ(parts[i]->LocalScale(), first[i]) << "what collides keeps its size";
+            }
+        }
+        EXPECT_EQ(field->transform()->LocalScale(), rootScale) << "the building's own scale holds";
     }
     int popped = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -141,9 +141,9 @@ TEST_F(FeedbackScenario, APurchasePopsTheNewFieldIntoPlaceWithAPuff) {
             EXPECT_GT(most[i].x, settled.x * 1.02f) << parts[i]->gameObject()->Name();
         }
     }
-    EXPECT_GE(popped, 1) << "something of the field pops";
+    EXPECT_GE(popped, 2) << "the shed and the field pop";
     s.RunFor(1.0);
-    EXPECT_EQ(Flying(s, "Puff"), 0);
+    EXPECT_EQ(Showing(s, "Second Wheat Field"), 0);
 }
 
 }  // namespace
