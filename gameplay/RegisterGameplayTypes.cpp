@@ -14,6 +14,8 @@
 #include "gameplay/booting/FrameRateUnlocker.h"
 #include "gameplay/booting/GameBooter.h"
 #include "gameplay/booting/LoadingScreenTween.h"
+#include "gameplay/camera/CameraOccluder.h"
+#include "gameplay/camera/OccluderCutaway.h"
 #include "gameplay/data/AutomaticSaveLoad.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/data/SaveManager.h"
@@ -21,6 +23,7 @@
 #include "gameplay/data/database/GatheringToolDatabase.h"
 #include "gameplay/data/database/GatheringToolDefinitionLookup.h"
 #include "gameplay/economy/AnimatedResourceEntity.h"
+#include "gameplay/economy/AwayEarnings.h"
 #include "gameplay/economy/FloatingImageResourceAnimator.h"
 #include "gameplay/economy/FloatingTextResourceAnimator.h"
 #include "gameplay/economy/ResourceSpender.h"
@@ -84,6 +87,8 @@
 #include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
+#include "gameplay/tweenfeedbacks/PopIn.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/TweenFeedback.h"
@@ -121,6 +126,8 @@ void RegisterGameplayTypes() {
         RegisterAsset<GatheringToolDefinitionLookup>();
         // economy
         RegisterComponent<AnimatedResourceEntity>();
+        RegisterStruct<AwayEarner>();
+        RegisterComponent<AwayEarnings>();
         RegisterAsset<FloatingImageResourceAnimator>();
         RegisterAsset<FloatingTextResourceAnimator>();
         RegisterComponent<ResourceSpender>();
@@ -147,6 +154,9 @@ void RegisterGameplayTypes() {
                                        {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
+        // camera
+        RegisterComponent<CameraOccluder>();
+        RegisterComponent<OccluderCutaway>();
         // hud
         RegisterComponent<HudLabelGuard>();
         // helpers
@@ -202,6 +212,8 @@ void RegisterGameplayTypes() {
         RegisterComponent<PickableTransformerMultipleCondition>();
         RegisterComponent<PickableTransformerStockpiler>();
         RegisterComponent<SpinWhileWorking>();
+        RegisterComponent<ModelBurst>();
+        RegisterComponent<PopIn>();
         RegisterAsset<StockpilerDefinition>();
         RegisterAsset<StockpilerRuleset>();
         // tweenfeedbacks

@@ -49,6 +49,13 @@ std::string DescribeStorage(const ServerSettings& s) {
 }
 
 int Serve(const std::string& dataFolder, const ServeFlags& f) {
+    // Signals go to one watcher thread, which stops the listener; every other thread blocks them, also
+    // the log's own, which the first message (a warning below, say) may start.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     ServerSettings s = ServerSettings::Load(dataFolder);
     if (!f.listen.empty()) s.listen = f.listen;
     if (f.port >= 0) s.port = f.port;
@@ -79,13 +86,6 @@ int Serve(const std::string& dataFolder, const ServeFlags& f) {
     StorageSettings storageSettings = StorageOf(s);
     if (s.database.empty()) storageSettings.connections += s.Loops();
     const auto storage = OpenStorage(storageSettings);
-
-    // Signals go to one watcher thread, which stops the listener; every other thread blocks them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     PublisherServer server(s, *storage, log.get());
     server.Bind();

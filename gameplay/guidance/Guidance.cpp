@@ -278,7 +278,8 @@ void Guidance::PlaceEdgeArrow(const Vec3& target) {
     const float height = static_cast<float>(Screen::Height());
     const float inset = _edgeInset * height;
     const float left = inset, right = width - inset, bottom = inset, top = height - _edgeInsetTop * height;
-    const Vec3 seen = camera->WorldToScreenPoint(target + Vec3(0.f, 0.5f, 0.f));
+    // The marker over the goal in view is enough; the arrow is for a goal whose marker is not.
+    const Vec3 seen = camera->WorldToScreenPoint(target + Vec3(0.f, _markerHeight, 0.f));
     const bool onScreen =
         seen.z > 0.f && seen.x >= left && seen.x <= right && seen.y >= bottom && seen.y <= top;
     if (_edgeArrow->gameObject()->ActiveSelf() == onScreen) _edgeArrow->gameObject()->SetActive(!onScreen);

@@ -67,8 +67,8 @@ struct PublisherServer::Impl final : HttpHandler {
           log(requestLog),
           routes(store, settings),
           http(OptionsOf(settings), *this),
-          metricsHandler(*this),
-          metricsHttp(MetricsOptions(), metricsHandler) {}
+          metrics_handler(*this),
+          metrics_http(MetricsOptions(), metrics_handler) {}
 
     ListenerOptions MetricsOptions() const {
         ListenerOptions o;
@@ -87,7 +87,7 @@ struct PublisherServer::Impl final : HttpHandler {
     WebReply Refusal(int status) const override { return AccountRoutes::Refusal(status); }
 
     void Served(const WebContext& c, const WebReply& reply, double ms) override {
-        metrics.Served("/" + c.path, reply.status, ms);
+        metrics.Served(c.path, reply.status, ms);
         if (!log) return;
         RequestLog::Entry e;
         e.ip = c.ip;
@@ -106,7 +106,7 @@ struct PublisherServer::Impl final : HttpHandler {
 
     void LimitHit(Limit limit, const std::string& address) override {
         metrics.LimitHit(limit);
-        limitLog.Hit(limit, address);
+        limit_log.Hit(limit, address);
     }
 
     // The metrics listener's one address.
@@ -130,10 +130,10 @@ struct PublisherServer::Impl final : HttpHandler {
     RequestLog* log;
     AccountRoutes routes;
     ServerMetrics metrics;
-    LimitLog limitLog;
+    LimitLog limit_log;
     HttpListener http;
-    MetricsHandler metricsHandler;
-    HttpListener metricsHttp;
+    MetricsHandler metrics_handler;
+    HttpListener metrics_http;
 };
 
 PublisherServer::PublisherServer(const ServerSettings& settings, Storage& storage, RequestLog* log)
@@ -145,25 +145,25 @@ PublisherServer::~PublisherServer() {
 
 int PublisherServer::Bind() {
     const int port = _impl->http.Bind();
-    _impl->metricsHttp.Bind();
+    _impl->metrics_http.Bind();
     return port;
 }
 
 void PublisherServer::Run() {
     Bind();
-    _impl->metricsHttp.Start();
+    _impl->metrics_http.Start();
     _impl->http.Run();
 }
 
 void PublisherServer::Start() {
     Bind();
-    _impl->metricsHttp.Start();
+    _impl->metrics_http.Start();
     _impl->http.Start();
 }
 
 void PublisherServer::Stop() {
     _impl->http.Stop();
-    _impl->metricsHttp.Stop();
+    _impl->metrics_http.Stop();
 }
 
 int PublisherServer::Port() const {
@@ -171,7 +171,7 @@ int PublisherServer::Port() const {
 }
 
 int PublisherServer::MetricsPort() const {
-    return _impl->metricsHttp.Port();
+    return _impl->metrics_http.Port();
 }
 
 std::string PublisherServer::Origin() const {

@@ -170,11 +170,11 @@ struct SqliteStorage::Impl {
         SqliteConnection& operator*() const { return *lease; }
     };
     Writer Write() {
-        std::unique_lock turn(writeMutex);
+        std::unique_lock turn(write_mutex);
         return Writer{std::move(turn), pool.Take()};
     }
 
-    std::mutex writeMutex;
+    std::mutex write_mutex;
     ConnectionPool<SqliteConnection> pool;
 };
 

@@ -15,6 +15,7 @@
 #include "gameplay/data/SaveData.h"
 #include "gameplay/data/SaveFileReader.h"
 #include "gameplay/data/SaveManager.h"
+#include "gameplay/data/UniqueIntListVariable.h"
 
 using namespace qv;
 namespace fs = std::filesystem;
@@ -249,6 +250,31 @@ TEST_F(AutosaveTest, ARepairedValueIsWrittenBackOnce) {
     const uint64_t files = manager.FilesWritten();
     engine.RunFrames(120, kDt);
     EXPECT_EQ(manager.FilesWritten(), files);
+}
+
+// A list repaired after the restore (its lookup loaded later, with a level) is saved at once, and the
+// file as read is kept aside once, since the names it held may be a newer version's.
+TEST_F(AutosaveTest, ARepairAfterTheRestoreKeepsTheFileAsReadAside) {
+    UniqueIntListVariable tools;
+    tools.SetGuid("tools-guid");
+    manager.SetSaveables({&money, &tools});
+    manager.RestoreAll();
+    tools.SetRuntimeValue(std::make_shared<IntList>(IntList{0, 7, 8}));
+    ASSERT_TRUE(manager.SaveAll());
+    const std::string asRead = *file::ReadAll(manager.SavePath());
+    Boot();
+    engine.RunFrames(60, kDt);
+    manager.WaitForBackgroundSaves();
+    const uint64_t files = manager.FilesWritten();
+    EXPECT_EQ(files, 1u) << "nothing changed since the restore";
+    tools.RemoveElementsWhere([](int32_t i) { return i > 3; });
+    engine.Frame(kDt);
+    manager.WaitForBackgroundSaves();
+    EXPECT_EQ(manager.FilesWritten(), files + 1) << "a repair is saved at once";
+    EXPECT_EQ(file::ReadAll(manager.SavePath() + ".corrupt-1"), asRead);
+    tools.RemoveElementsWhere([](int32_t i) { return i == 0; });
+    engine.Frame(kDt);
+    EXPECT_FALSE(fs::exists(manager.SavePath() + ".corrupt-2")) << "one copy is enough";
 }
 
 }  // namespace
