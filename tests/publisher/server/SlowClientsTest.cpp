@@ -2,6 +2,7 @@
 // handshake or their request head, or trickle it a byte at a time, leave /health answering at once, and
 // each is closed at its head deadline however it trickles.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,15 @@ double HealthMs(int port, bool tls) {
 }
 
 TEST(SlowClients, FiveHundredSlowConnectionsLeaveHealthAnsweringAndAreClosedAtTheirDeadline) {
+    // Both ends of a thousand connections live in this process: more descriptors than the usual 1024.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 4096) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < 1200)
+        GTEST_SKIP() << "this machine allows a process only " << files.rlim_cur << " files";
     TempDir tlsDir{"qv_slow_tls"}, plainDir{"qv_slow_plain"};
     const Server servers[] = {Server(tlsDir.String(), true), Server(plainDir.String(), false)};
     constexpr int kPerServer = 250;
