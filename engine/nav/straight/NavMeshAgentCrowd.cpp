@@ -30,6 +30,10 @@ bool NavMeshAgent::Plan(const Vec3& target) {
     return true;
 }
 
+bool NavMeshAgent::Follows(const Vec3&) const {
+    return false;
+}
+
 void NavMeshAgent::StopInCrowd(bool) {
     _navVelocity = Vec3(0.f);
 }
