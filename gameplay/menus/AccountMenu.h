@@ -22,6 +22,12 @@ class AccountMenu : public Component {
     const char* TypeName() const override { return "AccountMenu"; }
 
     bool IsOpen() const { return _open; }
+    // Configuration, for tests.
+    void Configure(UIButton* button, Transform* root, std::vector<std::string> items) {
+        _button = button;
+        _root = root;
+        _items = std::move(items);
+    }
     void Toggle();
     void Close();
 
