@@ -90,6 +90,7 @@
 #include "gameplay/tweenfeedbacks/ModelBurst.h"
 #include "gameplay/tweenfeedbacks/PopIn.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
+#include "gameplay/tweenfeedbacks/ShakePositionFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/TweenFeedback.h"
 #include "gameplay/workers/WorkerAssigner.h"
@@ -219,6 +220,7 @@ void RegisterGameplayTypes() {
         // tweenfeedbacks
         RegisterAsset<PunchScaleFeedback>();
         RegisterAsset<ShakeScaleFeedback>();
+        RegisterAsset<ShakePositionFeedback>();
         RegisterAsset<TweenFeedback>();
         // workers
         RegisterComponent<WorkerAssigner>();
