@@ -50,14 +50,6 @@ int RunScreenshot(GameSession& session, render::GameView& view, const AppOptions
     return 0;
 }
 
-// Pace: the application's target frame rate, or the display's when it asks for "as fast as possible".
-int PaceFor(const render::Window& window) {
-    const int target = Application::TargetFrameRate();
-    if (target > 0) return target;
-    const int display = window.DisplayRefreshRate();
-    return display > 0 ? display : 60;
-}
-
 int RunInteractive(GameSession& session, render::GameView& view) {
     Engine& engine = session.GetEngine();
     render::FrameLimiter limiter;
@@ -69,7 +61,8 @@ int RunInteractive(GameSession& session, render::GameView& view) {
             limiter.Reset();
             continue;
         }
-        limiter.SetRate(PaceFor(view.GetWindow()));
+        // "No limit" (a rate of 0 or less) draws as fast as it can: no sleep, and the swap does not wait.
+        limiter.SetRate(Application::TargetFrameRate());
         const float delta = limiter.Wait();
         const double start = Time::SteadySeconds();
         engine.Frame(delta);

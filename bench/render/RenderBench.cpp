@@ -34,6 +34,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
 #include "gameplay/RegisterGameplayTypes.h"
+#include "gameplay/menus/PauseMenu.h"
 #include "publisher/RegisterPublisherTypes.h"
 
 namespace {
@@ -197,6 +198,8 @@ BENCHMARK(BM_TownDrawNoUi)->Apply(BothWays);
 
 // The game's own view of the town, as the windowed game runs it (the simulation, the whole view with the
 // tuning overlay closed and the frame-time readout off, the finished picture): what a player's frame costs.
+// paused:1 is the same frame with the pause menu open over the stopped town; keep:0 draws the stopped
+// scene every frame instead of showing the picture kept of it. scene_draws: 3D passes per frame.
 void BM_TownGameViewFrame(benchmark::State& state) {
     qv::Engine engine;
     Prepare();
@@ -207,6 +210,7 @@ void BM_TownGameViewFrame(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
+    view.SetKeepFrozenPicture(state.range(1) != 0);
     engine.Scenes().LoadScene(1);
     auto frame = [&] {
         view.PumpEvents(engine);
@@ -216,18 +220,30 @@ void BM_TownGameViewFrame(benchmark::State& state) {
         view.Present();
     };
     for (int i = 0; i < 5 * 60; ++i) frame();
-    if (!qv::GameObject::Find("Player")) {
+    qv::GameObject* menu = qv::GameObject::Find("Pause Menu");
+    if (!qv::GameObject::Find("Player") || !menu || !menu->GetComponent<qv::PauseMenu>()) {
         state.SkipWithError("the town did not load");
         return;
     }
+    if (state.range(0) != 0) menu->GetComponent<qv::PauseMenu>()->Open();
+    for (int i = 0; i < 30; ++i) frame();  // the menu's panel settles
     double cpu = 0;
+    const long draws = view.SceneDraws();
     for (auto _ : state) {
         const double cpuStart = CpuSeconds();
         frame();
         cpu += CpuSeconds() - cpuStart;
     }
-    state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1e3 * cpu / frames;
+    state.counters["scene_draws"] = static_cast<double>(view.SceneDraws() - draws) / frames;
 }
-BENCHMARK(BM_TownGameViewFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_TownGameViewFrame)
+    ->ArgNames({"paused", "keep"})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 }  // namespace

@@ -12,6 +12,8 @@ class FrameLimiter {
     // rate <= 0: no pacing.
     void SetRate(int framesPerSecond);
     int Rate() const { return _rate; }
+    // Whether Wait sleeps at all ("no limit" is a rate of 0 or less).
+    bool Paces() const { return _rate > 0; }
     // Blocks until the next frame may start; returns the real time since the previous call, in seconds.
     float Wait();
     // Forgets the schedule (after a pause, so the first frame back does not report the pause).

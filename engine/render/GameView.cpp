@@ -15,7 +15,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/render/DebugRenderer.h"
+#include "engine/render/FrozenScene.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/PictureBuffer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SceneRenderer.h"
@@ -59,6 +61,7 @@ GameView::GameView() = default;
 GameView::~GameView() {
     // GL objects go before their context.
     _ui.reset();
+    _picture.reset();
     _collector.reset();
     _textures.reset();
     _debug.reset();
@@ -85,6 +88,8 @@ bool GameView::Open(const WindowSettings& settings, std::string* error) {
     _ui = std::make_unique<UiRenderer>(*_textures);
     _frame = std::make_unique<RenderFrame>();
     _tuning = std::make_unique<TuningOverlay>();
+    _frozen = std::make_unique<FrozenScene>();
+    _picture = std::make_unique<PictureBuffer>();
     Screen::SetSize(_window.PixelWidth(), _window.PixelHeight());
     return true;
 }
@@ -163,10 +168,7 @@ void GameView::Render(Engine& engine) {
     _drawStart = Time::SteadySeconds();
     // Read from the frame's input, so that a replayed script can turn it on too.
     if (Input::GetKeyDown(Key::F2)) _showStats = !_showStats;
-    _collector->Collect(engine, *_frame);
-    _scene->Draw(*_frame, _window.PixelWidth(), _window.PixelHeight());
-    if (const DebugDrawList* shapes = engine.FindService<DebugDrawList>(); shapes && DebugDraw::Enabled())
-        _debug->Draw(*shapes, _frame->projection * _frame->view);
+    DrawScene(engine);
     _imgui->BeginFrame();
     UiRenderer::Target target;
     target.list = ImGui::GetBackgroundDrawList();
@@ -179,6 +181,23 @@ void GameView::Render(Engine& engine) {
     if (_showStats) DrawStats();
     _imgui->EndFrame();
     UpdateTextInput();
+}
+
+// While time stands still nothing in the scene moves, so the picture drawn once is shown again until
+// what would be drawn changes; the menu over it is drawn every frame. Debug shapes are drawn live.
+void GameView::DrawScene(Engine& engine) {
+    const int width = _window.PixelWidth(), height = _window.PixelHeight();
+    _collector->Collect(engine, *_frame);
+    const DebugDrawList* shapes = DebugDraw::Enabled() ? engine.FindService<DebugDrawList>() : nullptr;
+    const bool frozen = _keepFrozen && engine.GetClock().timeScale == 0.f && !shapes;
+    if (!_frozen->Reuse(frozen, *_frame, width, height)) {
+        ++_sceneDraws;
+        if (frozen) _picture->Begin(width, height);
+        _scene->Draw(*_frame, width, height);
+        if (frozen) _picture->End();
+    }
+    if (frozen) _picture->Show();
+    if (shapes) _debug->Draw(*shapes, _frame->projection * _frame->view);
 }
 
 // The system's text entry (an on-screen keyboard, an input method window) is on while a field has the

@@ -20,6 +20,8 @@ class TextureCache;
 class SceneCollector;
 class UiRenderer;
 class TuningOverlay;
+class FrozenScene;
+class PictureBuffer;
 struct RenderFrame;
 
 // The player's view of a running engine: the window, its events, the 3D pass and the UI drawn over it.
@@ -55,6 +57,10 @@ class GameView {
     // frames are measured here.
     void RecordSimulation(double seconds) { _simulationSeconds = seconds; }
     const FrameStats& Stats() const { return _stats; }
+    // 3D passes drawn so far: while time stands still the kept picture is shown instead.
+    long SceneDraws() const { return _sceneDraws; }
+    // Off: the scene is drawn every frame even while time stands still (to compare the two).
+    void SetKeepFrozenPicture(bool keep) { _keepFrozen = keep; }
     bool ShowsStats() const { return _showStats; }
     void SetShowStats(bool show) { _showStats = show; }
 
@@ -63,6 +69,7 @@ class GameView {
     void UpdatePause(Engine& engine);
     void UpdateTextInput();
     void DrawStats();
+    void DrawScene(Engine& engine);
 
     Window _window;
     SdlInput _input;
@@ -74,6 +81,10 @@ class GameView {
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<RenderFrame> _frame;
     std::unique_ptr<TuningOverlay> _tuning;
+    std::unique_ptr<FrozenScene> _frozen;
+    std::unique_ptr<PictureBuffer> _picture;
+    long _sceneDraws = 0;
+    bool _keepFrozen = true;
     bool _minimised = false;
     bool _hidden = false;
     bool _focused = true;

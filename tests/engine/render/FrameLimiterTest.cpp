@@ -39,3 +39,20 @@ TEST(FrameLimiterTest, ResetStartsAFreshScheduleAndNoRateDoesNotWait) {
 }
 
 }  // namespace
+
+// "No limit" is stored as -1: it must not fall back to any rate (a display's 60 Hz included). A hundred
+// frames paced at even 60 Hz would take 1.65 s; unpaced they take next to nothing.
+TEST(FrameLimiterTest, NoLimitNeverSleeps) {
+    for (int rate : {-1, 0}) {
+        FrameLimiter limiter;
+        limiter.SetRate(rate);
+        EXPECT_FALSE(limiter.Paces()) << rate;
+        limiter.Wait();
+        float total = 0;
+        for (int i = 0; i < 100; ++i) total += limiter.Wait();
+        EXPECT_LT(total, 0.5f) << rate;
+    }
+    FrameLimiter paced;
+    paced.SetRate(120);
+    EXPECT_TRUE(paced.Paces());
+}

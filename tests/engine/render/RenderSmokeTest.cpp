@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/GameView.h"
 #include "engine/render/SceneRenderer.h"
@@ -431,4 +432,39 @@ TEST_F(RenderSmokeTest, DebugShapesShowOnlyWhileDebugDrawingIsOnAndF3TurnsItOnAn
 }
 
 }  // namespace
+// Behind a menu that stops time the scene is drawn once and then shown from the kept picture: the
+// same pixels, the UI over it still live, and any change in the scene or the window drawn at once.
+TEST_F(RenderSmokeTest, TheStoppedSceneIsShownFromTheKeptPictureUntilItChanges) {
+    Time::SetTimeScale(0.f);
+    view.SetKeepFrozenPicture(false);
+    const Image live = Frame();
+    view.SetKeepFrozenPicture(true);
+    const long before = view.SceneDraws();
+    Frame();
+    const Image kept = Frame();
+    EXPECT_EQ(view.SceneDraws(), before + 1) << "drawn once, then shown again";
+    EXPECT_EQ(DifferingPixels(kept, live, {640, 360}, 640, 360), 0)
+        << "the kept picture is the one drawn live";
+    auto* fill = GameObject::Find("HUD/Health Bar/Fill")->GetComponent<UIImage>();
+    fill->SetFillAmount(0.25f);
+    const Image ui = Frame();
+    const UIRect r = fill->ScreenRect();
+    EXPECT_LT(At(ui, {r.min.x + 0.3f * r.Size().x, r.Center().y}).r, 90) << "the UI is drawn every frame";
+    EXPECT_EQ(view.SceneDraws(), before + 1);
+    GameObject* cube = GameObject::Find("Primitives/Cube");
+    const Vec2 at = OnScreen("Primitives/Cube");
+    cube->SetActive(false);
+    const Image moved = Frame();
+    EXPECT_EQ(view.SceneDraws(), before + 2) << "a change in the scene is drawn";
+    EXPECT_GT(At(moved, at).g, At(moved, at).r) << "the ground shows where the cube was";
+    SDL_SetWindowSize(view.GetWindow().Handle(), 800, 600);
+    const Image resized = Frame();
+    EXPECT_EQ(view.SceneDraws(), before + 3) << "a resized window is drawn";
+    EXPECT_EQ(resized.width, 800);
+    Time::SetTimeScale(1.f);
+    Frame();
+    Frame();
+    EXPECT_EQ(view.SceneDraws(), before + 5) << "running again, every frame is drawn";
+}
+
 }  // namespace qv
