@@ -250,8 +250,7 @@ void Guidance::OnLateUpdate() {
     ShowGoalLine();
     const Vec3 target = TargetPosition();
     if (_marker) {
-        const float bob =
-            _bobHeight * std::sin(kTwoPi * kBobsPerSecond * static_cast<float>(Time::UnscaledNow()));
+        const float bob = _bobHeight * std::sin(kTwoPi * kBobsPerSecond * static_cast<float>(Time::Now()));
         _marker->SetPosition(target + Vec3(0.f, _markerHeight + bob, 0.f));
     }
     PlaceEdgeArrow(target);
