@@ -199,7 +199,8 @@ BENCHMARK(BM_TownDrawNoUi)->Apply(BothWays);
 // The game's own view of the town, as the windowed game runs it (the simulation, the whole view with the
 // tuning overlay closed and the frame-time readout off, the finished picture): what a player's frame costs.
 // paused:1 is the same frame with the pause menu open over the stopped town; keep:0 draws the stopped
-// scene every frame instead of showing the picture kept of it. scene_draws: 3D passes per frame.
+// scene every frame instead of showing the picture kept of it. scene_draws, ui_draws: 3D and UI passes per
+// frame.
 void BM_TownGameViewFrame(benchmark::State& state) {
     qv::Engine engine;
     Prepare();
@@ -228,7 +229,7 @@ void BM_TownGameViewFrame(benchmark::State& state) {
     if (state.range(0) != 0) menu->GetComponent<qv::PauseMenu>()->Open();
     for (int i = 0; i < 30; ++i) frame();  // the menu's panel settles
     double cpu = 0;
-    const long draws = view.SceneDraws();
+    const long draws = view.SceneDraws(), uiDraws = view.UiDraws();
     for (auto _ : state) {
         const double cpuStart = CpuSeconds();
         frame();
@@ -237,6 +238,7 @@ void BM_TownGameViewFrame(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = 1e3 * cpu / frames;
     state.counters["scene_draws"] = static_cast<double>(view.SceneDraws() - draws) / frames;
+    state.counters["ui_draws"] = static_cast<double>(view.UiDraws() - uiDraws) / frames;
 }
 BENCHMARK(BM_TownGameViewFrame)
     ->ArgNames({"paused", "keep"})

@@ -24,6 +24,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TuningOverlay.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/render/UiSnapshot.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace qv::render {
@@ -62,6 +63,7 @@ GameView::~GameView() {
     // GL objects go before their context.
     _ui.reset();
     _picture.reset();
+    _composed.reset();
     _collector.reset();
     _textures.reset();
     _debug.reset();
@@ -90,6 +92,8 @@ bool GameView::Open(const WindowSettings& settings, std::string* error) {
     _tuning = std::make_unique<TuningOverlay>();
     _frozen = std::make_unique<FrozenScene>();
     _picture = std::make_unique<PictureBuffer>();
+    _composed = std::make_unique<PictureBuffer>();
+    _uiKept = std::make_unique<UiSnapshot>();
     Screen::SetSize(_window.PixelWidth(), _window.PixelHeight());
     return true;
 }
@@ -168,7 +172,8 @@ void GameView::Render(Engine& engine) {
     _drawStart = Time::SteadySeconds();
     // Read from the frame's input, so that a replayed script can turn it on too.
     if (Input::GetKeyDown(Key::F2)) _showStats = !_showStats;
-    DrawScene(engine);
+    bool sceneKept = false;
+    const bool frozen = DrawScene(engine, sceneKept);
     _imgui->BeginFrame();
     UiRenderer::Target target;
     target.list = ImGui::GetBackgroundDrawList();
@@ -179,25 +184,48 @@ void GameView::Render(Engine& engine) {
     _ui->Draw(target);
     _tuning->Draw(engine);
     if (_showStats) DrawStats();
-    _imgui->EndFrame();
+    DrawUi(frozen, sceneKept);
     UpdateTextInput();
 }
 
 // While time stands still nothing in the scene moves, so the picture drawn once is shown again until
-// what would be drawn changes; the menu over it is drawn every frame. Debug shapes are drawn live.
-void GameView::DrawScene(Engine& engine) {
+// what would be drawn changes. Debug shapes are drawn live.
+bool GameView::DrawScene(Engine& engine, bool& kept) {
     const int width = _window.PixelWidth(), height = _window.PixelHeight();
     _collector->Collect(engine, *_frame);
     const DebugDrawList* shapes = DebugDraw::Enabled() ? engine.FindService<DebugDrawList>() : nullptr;
     const bool frozen = _keepFrozen && engine.GetClock().timeScale == 0.f && !shapes;
-    if (!_frozen->Reuse(frozen, *_frame, width, height)) {
+    kept = _frozen->Reuse(frozen, *_frame, width, height);
+    if (!kept) {
         ++_sceneDraws;
         if (frozen) _picture->Begin(width, height);
         _scene->Draw(*_frame, width, height);
         if (frozen) _picture->End();
     }
-    if (frozen) _picture->Show();
     if (shapes) _debug->Draw(*shapes, _frame->projection * _frame->view);
+    return frozen;
+}
+
+// Over a stopped scene, the UI is drawn into a picture of its own, which is shown again while neither
+// the scene nor the UI changes (a pause menu nobody touches costs a copy a frame).
+void GameView::DrawUi(bool frozen, bool sceneKept) {
+    ImDrawData* data = _imgui->Finish();
+    if (!frozen) {
+        _uiKept->Forget();
+        ++_uiDraws;
+        _imgui->Draw(data);
+        return;
+    }
+    const bool same = _uiKept->SameAsKept(*data);
+    if (!sceneKept || !same) {
+        ++_uiDraws;
+        _composed->Begin(_window.PixelWidth(), _window.PixelHeight());
+        _picture->CopyTo(*_composed);
+        _composed->Begin(_window.PixelWidth(), _window.PixelHeight());
+        _imgui->Draw(data);
+        _composed->End();
+    }
+    _composed->Show();
 }
 
 // The system's text entry (an on-screen keyboard, an input method window) is on while a field has the

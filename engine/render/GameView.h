@@ -22,6 +22,7 @@ class UiRenderer;
 class TuningOverlay;
 class FrozenScene;
 class PictureBuffer;
+class UiSnapshot;
 struct RenderFrame;
 
 // The player's view of a running engine: the window, its events, the 3D pass and the UI drawn over it.
@@ -57,8 +58,9 @@ class GameView {
     // frames are measured here.
     void RecordSimulation(double seconds) { _simulationSeconds = seconds; }
     const FrameStats& Stats() const { return _stats; }
-    // 3D passes drawn so far: while time stands still the kept picture is shown instead.
+    // 3D passes and UI passes drawn so far: while time stands still the kept pictures are shown instead.
     long SceneDraws() const { return _sceneDraws; }
+    long UiDraws() const { return _uiDraws; }
     // Off: the scene is drawn every frame even while time stands still (to compare the two).
     void SetKeepFrozenPicture(bool keep) { _keepFrozen = keep; }
     bool ShowsStats() const { return _showStats; }
@@ -69,7 +71,9 @@ class GameView {
     void UpdatePause(Engine& engine);
     void UpdateTextInput();
     void DrawStats();
-    void DrawScene(Engine& engine);
+    // True when time stands still and the scene's picture was kept in _picture.
+    bool DrawScene(Engine& engine, bool& kept);
+    void DrawUi(bool frozen, bool sceneKept);
 
     Window _window;
     SdlInput _input;
@@ -82,8 +86,11 @@ class GameView {
     std::unique_ptr<RenderFrame> _frame;
     std::unique_ptr<TuningOverlay> _tuning;
     std::unique_ptr<FrozenScene> _frozen;
-    std::unique_ptr<PictureBuffer> _picture;
+    std::unique_ptr<PictureBuffer> _picture;   // the stopped scene
+    std::unique_ptr<PictureBuffer> _composed;  // it with the UI over it
+    std::unique_ptr<UiSnapshot> _uiKept;
     long _sceneDraws = 0;
+    long _uiDraws = 0;
     bool _keepFrozen = true;
     bool _minimised = false;
     bool _hidden = false;

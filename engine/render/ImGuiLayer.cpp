@@ -71,8 +71,16 @@ void ImGuiLayer::BeginFrame() {
 }
 
 void ImGuiLayer::EndFrame() {
+    Draw(Finish());
+}
+
+ImDrawData* ImGuiLayer::Finish() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return ImGui::GetDrawData();
+}
+
+void ImGuiLayer::Draw(ImDrawData* data) {
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace qv::render

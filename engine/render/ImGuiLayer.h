@@ -3,6 +3,7 @@
 
 struct ImFont;
 struct ImFontAtlas;
+struct ImDrawData;
 
 namespace qv::render {
 
@@ -26,6 +27,9 @@ class ImGuiLayer {
     void Shutdown();
     void BeginFrame();
     void EndFrame();
+    // EndFrame in two steps: the frame's finished draw lists, then drawing them.
+    ImDrawData* Finish();
+    void Draw(ImDrawData* data);
     ImFont* Font() const { return _font; }
     // False when the CJK font was missing and ImGui's own (Latin only) font stands in.
     bool HasCjkFont() const { return _cjk; }

@@ -41,8 +41,16 @@ void PictureBuffer::End() {
 }
 
 void PictureBuffer::Show() const {
+    Blit(0);
+}
+
+void PictureBuffer::CopyTo(const PictureBuffer& other) const {
+    Blit(other._framebuffer);
+}
+
+void PictureBuffer::Blit(uint32_t target) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     // The copy obeys the scissor and the colour mask.
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -15,11 +15,13 @@ class PictureBuffer {
     // Drawing goes into the picture (made again at a new size) until End.
     void Begin(int width, int height);
     void End();
-    // Copies the picture over the whole screen.
+    // Copies the picture over the whole screen, or over another picture of the same size.
     void Show() const;
+    void CopyTo(const PictureBuffer& other) const;
 
   private:
     void Release();
+    void Blit(uint32_t target) const;
 
     uint32_t _framebuffer = 0, _color = 0, _depth = 0;
     int _width = 0, _height = 0;

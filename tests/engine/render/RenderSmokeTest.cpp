@@ -69,6 +69,14 @@ int DifferingPixels(const Image& a, const Image& b, Vec2 centre, int halfWidth, 
     return count;
 }
 
+int MaxChannelDifference(const Image& a, const Image& b) {
+    if (a.rgba.size() != b.rgba.size()) return 255;
+    int most = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i)
+        most = std::max(most, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    return most;
+}
+
 // The GL driver is unloaded when the window closes, and then the leak report cannot name the library
 // an allocation came from (so no suppression matches it): keep every loaded library loaded.
 int PinLibrary(dl_phdr_info* info, size_t, void*) {
@@ -443,14 +451,17 @@ TEST_F(RenderSmokeTest, TheStoppedSceneIsShownFromTheKeptPictureUntilItChanges) 
     Frame();
     const Image kept = Frame();
     EXPECT_EQ(view.SceneDraws(), before + 1) << "drawn once, then shown again";
-    EXPECT_EQ(DifferingPixels(kept, live, {640, 360}, 640, 360), 0)
-        << "the kept picture is the one drawn live";
+    // The offscreen picture's blending may round the UI's edges a step differently from the window's.
+    EXPECT_LE(MaxChannelDifference(kept, live), 2) << "the kept picture is the one drawn live";
     auto* fill = GameObject::Find("HUD/Health Bar/Fill")->GetComponent<UIImage>();
     fill->SetFillAmount(0.25f);
     const Image ui = Frame();
     const UIRect r = fill->ScreenRect();
-    EXPECT_LT(At(ui, {r.min.x + 0.3f * r.Size().x, r.Center().y}).r, 90) << "the UI is drawn every frame";
+    EXPECT_LT(At(ui, {r.min.x + 0.3f * r.Size().x, r.Center().y}).r, 90) << "a change in the UI is drawn";
     EXPECT_EQ(view.SceneDraws(), before + 1);
+    const long uiDraws = view.UiDraws();
+    EXPECT_TRUE(Frame().rgba == ui.rgba) << "an unchanged UI is shown from its kept picture";
+    EXPECT_EQ(view.UiDraws(), uiDraws);
     GameObject* cube = GameObject::Find("Primitives/Cube");
     const Vec2 at = OnScreen("Primitives/Cube");
     cube->SetActive(false);
