@@ -61,10 +61,9 @@ set(BULLET_INCLUDE_DIRS "${QV_WEB_PREFIX}/include/bullet")
 set(BULLET_LIBRARIES "${QV_WEB_PREFIX}/lib/libBulletDynamics.a" "${QV_WEB_PREFIX}/lib/libBulletCollision.a"
                      "${QV_WEB_PREFIX}/lib/libLinearMath.a")
 
-# Recast/Detour, when tools/web-deps.sh could build it; otherwise engine/nav walks agents straight.
-set(QV_WEB_RECAST OFF)
-if(EXISTS "${QV_WEB_PREFIX}/lib/libDetourCrowd.a")
-  set(QV_WEB_RECAST ON)
+# Recast/Detour: the page's agents walk a navigation mesh with avoidance, as on the desktop.
+if(NOT EXISTS "${QV_WEB_PREFIX}/lib/libDetourCrowd.a")
+  message(FATAL_ERROR "No Recast/Detour in ${QV_WEB_PREFIX}: run tools/web-deps.sh")
 endif()
 
 set(QV_BUILD_TESTS OFF CACHE BOOL "" FORCE)

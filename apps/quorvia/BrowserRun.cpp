@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/GameView.h"
 #include "engine/ui/UIText.h"
 
@@ -187,5 +188,14 @@ EMSCRIPTEN_KEEPALIVE const char* qv_web_position(const char* path) {
                   static_cast<double>(p.z));
     app::g_game->reply = text;
     return app::g_game->reply.c_str();
+}
+
+// Sends the navigation agent on the object at this path to a point: 1 when it has a way there.
+EMSCRIPTEN_KEEPALIVE int qv_web_send_agent(const char* path, float x, float y, float z) {
+    using namespace qv;
+    if (!app::g_game || app::g_game->stopped) return 0;
+    GameObject* object = GameObject::Find(path);
+    NavMeshAgent* agent = object ? object->GetComponent<NavMeshAgent>() : nullptr;
+    return agent && agent->SetDestination(Vec3(x, y, z)) ? 1 : 0;
 }
 }

@@ -188,6 +188,9 @@ def run(args):
         check(moved[2] > 2.0 and abs(moved[0]) < 0.5,
               "the first finger should steer north, the second nothing; moved %s" % (moved,))
 
+        walked = nav_walk(browser, url)
+        print("web: the worker walked round the wall (%.2f from its middle at most), %d steps" % walked, flush=True)
+
         # A phone in portrait, then turned: the game's screen is the whole page at the phone's pixels.
         for width, height in ((390, 844), (844, 390)):
             browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3,
@@ -240,6 +243,39 @@ def touch_walk(browser):
     time.sleep(0.3)
     end = position(browser, "Player")
     return [end[i] - start[i] for i in range(3)]
+
+
+# The navigation check's yard: a wall 1 wide and 8 long across the way from the worker to the point it
+# is sent to.
+WALL_HALF = (0.5, 4.0)
+NAV_FROM, NAV_TO = (-5.0, 0.0), (5.0, 0.0)
+
+
+def nav_walk(browser, url):
+    """Real agents on a mesh: the worker sent across the yard goes round the end of the wall, never
+    through it, and arrives. Returns how far from the wall's middle it went and how many positions were
+    sampled."""
+    browser.navigate(url + "?seed=1&fixed-dt=%.9f&scene=NavigationCheck&skip-boot=" % STEP)
+    wait_for(browser, lambda s: s.get("scene") == "NavigationCheck" and s.get("levelFrames", 0) > 0,
+             "the navigation check's yard", 120)
+    start = position(browser, "Worker")
+    check(abs(start[0] - NAV_FROM[0]) < 0.2 and abs(start[2] - NAV_FROM[1]) < 0.2, "the worker starts at %s" % start)
+    sent = browser.evaluate("Module.ccall('qv_web_send_agent', 'number', ['string', 'number', 'number', 'number'],"
+                            " ['Worker', %f, 0, %f])" % NAV_TO)
+    check(sent == 1, "the worker found no way across the yard")
+    widest, samples, deadline = 0.0, [], time.monotonic() + 60
+    while time.monotonic() < deadline:
+        p = position(browser, "Worker")
+        samples.append(p)
+        widest = max(widest, abs(p[2]))
+        check(not (abs(p[0]) < WALL_HALF[0] and abs(p[2]) < WALL_HALF[1]), "the worker went through the wall at %s" % p)
+        if abs(p[0] - NAV_TO[0]) < 0.3 and abs(p[2] - NAV_TO[1]) < 0.3:
+            break
+        time.sleep(0.05)
+    else:
+        raise Failure("the worker did not arrive; last at %s" % samples[-1])
+    check(widest > WALL_HALF[1], "the worker never went round the wall's end (at most %.2f from its middle)" % widest)
+    return widest, len(samples)
 
 
 def bench(browser, seconds):
