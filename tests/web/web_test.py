@@ -128,6 +128,8 @@ def run(args):
     results = {}
     server, url = start_server(args.page)
     browser = Browser()
+    # What a player's browser asks them once; a headless one cannot ask.
+    browser.command("Browser.grantPermissions", permissions=["wakeLockScreen"], origin=url.rstrip("/"))
     try:
         # The page's own server stands in for the publisher's: the game's login goes out through the
         # browser's fetch (and is answered 404, which the game takes in its stride).
@@ -177,16 +179,25 @@ def run(args):
         # Touch, without a script: the first finger steers the joystick, a second one changes nothing.
         # The address is outside input: it may not send the game's requests elsewhere nor read files
         # outside the content.
+        # Names every plain object inherits are no flags either.
         browser.navigate(url + "?seed=1&fixed-dt=%.9f&publisher-url=https://elsewhere.example"
-                               "&input-script=../data/gamedata.json&no-such-flag=1" % STEP)
+                               "&input-script=../data/gamedata.json&no-such-flag=1"
+                               "&toString=1&constructor=1&__proto__=1&hasOwnProperty=1&valueOf=" % STEP)
         wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 3.0, "the town for touch", 120)
         flags = browser.evaluate("Module.arguments")
         check(flags == ["--seed", "1", "--fixed-dt", "%.9f" % STEP],
               "the page took flags from its address that it must not: %s" % flags)
+        check(browser.evaluate("window.quorviaFailure || ''") == "", "the page shows a failure")
+        check_touch_page(browser)
         moved = touch_walk(browser)
         print("web: a touch dragged up walked the player %.2f north, %.2f east" % (moved[2], moved[0]), flush=True)
         check(moved[2] > 2.0 and abs(moved[0]) < 0.5,
               "the first finger should steer north, the second nothing; moved %s" % (moved,))
+
+        for flags, said in REFUSED:
+            shown = refused(browser, url + "?" + flags)
+            print("web: ?%s is refused on the page: %s" % (flags, shown), flush=True)
+            check(said in shown, "?%s: the page should say %r, it says %r" % (flags, said, shown))
 
         walked = nav_walk(browser, url)
         print("web: the worker walked round the wall (%.2f from its middle at most), %d steps" % walked, flush=True)
@@ -243,6 +254,47 @@ def touch_walk(browser):
     time.sleep(0.3)
     end = position(browser, "Player")
     return [end[i] - start[i] for i in range(3)]
+
+
+# Addresses the game does not start on, and what the page says then.
+REFUSED = [("seed=1&seed=2", '"seed" more than once'),
+           ("seed=1&fixed-dt=0.02&fixed-dt=0.02", '"fixed-dt" more than once'),
+           ("seed=abc", "seed"),  # the game's own flag check
+           ("scene=NoSuchScene&skip-boot=", "NoSuchScene")]
+
+
+def refused(browser, address):
+    """Opens the page on an address the game refuses: the reason shows on the page (not the progress bar,
+    not "Starting…") and the game never runs. Returns the text shown."""
+    browser.navigate(address)
+    deadline = time.monotonic() + 60
+    shown = ""
+    while time.monotonic() < deadline:
+        try:
+            shown = browser.evaluate("window.quorviaFailure ? document.getElementById('message').textContent : ''")
+        except RuntimeError:
+            shown = ""
+        if shown:
+            break
+        time.sleep(0.1)
+    check(shown, "%s: nothing on the page says why the game did not start; console: %s"
+          % (address, browser.console[-5:]))
+    visible = browser.evaluate("getComputedStyle(document.getElementById('loading')).opacity")
+    check(float(visible) == 1.0, "the message is not visible (opacity %s)" % visible)
+    check(not browser.evaluate("!!window.quorviaStarted"), "the game started anyway")
+    return shown
+
+
+def check_touch_page(browser):
+    """Touches are the game's: no double-tap zoom, no pull-to-refresh, no scrolling; the screen is kept on."""
+    for element in ("document.documentElement", "document.body", "document.getElementById('canvas')"):
+        style = browser.evaluate("(function (e) { var s = getComputedStyle(e); return [s.touchAction, "
+                                 "s.overscrollBehaviorY]; })(%s)" % element)
+        check(style[0] == "none", "%s lets the browser take touches (touch-action %s)" % (element, style[0]))
+        check(style[1] == "none", "%s lets the browser pull to refresh (overscroll %s)" % (element, style[1]))
+    lock = browser.evaluate("window.quorviaWakeLock")
+    print("web: the screen's wake lock: %s" % lock, flush=True)
+    check(lock == "held", "the game does not keep the screen on while played: %s" % lock)
 
 
 # The navigation check's yard: a wall 1 wide and 8 long across the way from the worker to the point it
