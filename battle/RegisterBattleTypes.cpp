@@ -5,6 +5,7 @@
 #include "battle/flow/SceneLink.h"
 #include "battle/screens/ClosePanelButton.h"
 #include "battle/screens/GameStatusUI.h"
+#include "battle/screens/SendButton.h"
 #include "battle/screens/StartUI.h"
 #include "battle/screens/TutrialUI.h"
 #include "battle/units/CharacterAI.h"
@@ -31,6 +32,7 @@ void RegisterBattleTypes() {
         // screens
         RegisterComponent<ClosePanelButton>();
         RegisterComponent<GameStatusUI>();
+        RegisterComponent<SendButton>();
         RegisterComponent<StartUI>();
         RegisterComponent<TutrialUI>();
         // units

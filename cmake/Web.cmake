@@ -37,6 +37,16 @@ add_library(qv_web_stb STATIC "${PROJECT_SOURCE_DIR}/cmake/web/stb.cpp")
 target_include_directories(qv_web_stb SYSTEM PUBLIC "${QV_WEB_HEADERS}/stb")
 add_library(PkgConfig::STB ALIAS qv_web_stb)
 
+# The glTF reader, compiled here against the same JSON and stb headers.
+if(NOT EXISTS "${QV_WEB_HEADERS}/tiny_gltf.h")
+  file(CREATE_LINK "/usr/include/tiny_gltf.h" "${QV_WEB_HEADERS}/tiny_gltf.h" SYMBOLIC)
+endif()
+add_library(qv_web_tinygltf STATIC "${PROJECT_SOURCE_DIR}/cmake/web/tinygltf.cpp")
+target_include_directories(qv_web_tinygltf SYSTEM PUBLIC "${QV_WEB_HEADERS}" "${QV_WEB_HEADERS}/stb"
+                                                        "${QV_WEB_HEADERS}/nlohmann")
+target_link_libraries(qv_web_tinygltf PRIVATE qv_web_stb)
+add_library(TinyGLTF::TinyGLTF ALIAS qv_web_tinygltf)
+
 # WebGL 2 through Emscripten's GLES 3 headers; no function loader.
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::IMGUI INTERFACE IMPORTED GLOBAL)

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "publisher/api/LoginResponce.h"
-#include "publisher/web/WebTool.h"
+#include "publisher/client/WebTool.h"
+#include "publisher/wire/LoginResponce.h"
 
 namespace {
 
@@ -18,21 +18,21 @@ struct Every {
     uint64_t u = 0;
     double d = 0;
     std::string s;
-    Velmet::PlatformConf record;
+    Velmet::wire::PlatformConf record;
     std::vector<int32_t> ints;
     std::vector<std::vector<std::string>> nested;
-    std::vector<Velmet::LoginResponce> logins;
-    void Visit(Velmet::JsonVisitor& v) {
-        Velmet::JsonMember(v, "b", b);
-        Velmet::JsonMember(v, "i", i);
-        Velmet::JsonMember(v, "l", l);
-        Velmet::JsonMember(v, "u", u);
-        Velmet::JsonMember(v, "d", d);
-        Velmet::JsonMember(v, "s", s);
-        Velmet::JsonMember(v, "record", record);
-        Velmet::JsonMember(v, "ints", ints);
-        Velmet::JsonMember(v, "nested", nested);
-        Velmet::JsonMember(v, "logins", logins);
+    std::vector<Velmet::wire::LoginResponce> logins;
+    void Visit(Velmet::wire::JsonVisitor& v) {
+        Velmet::wire::JsonMember(v, "b", b);
+        Velmet::wire::JsonMember(v, "i", i);
+        Velmet::wire::JsonMember(v, "l", l);
+        Velmet::wire::JsonMember(v, "u", u);
+        Velmet::wire::JsonMember(v, "d", d);
+        Velmet::wire::JsonMember(v, "s", s);
+        Velmet::wire::JsonMember(v, "record", record);
+        Velmet::wire::JsonMember(v, "ints", ints);
+        Velmet::wire::JsonMember(v, "nested", nested);
+        Velmet::wire::JsonMember(v, "logins", logins);
     }
 };
 
@@ -51,13 +51,13 @@ void RoundTrip(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     RoundTrip<Every>(text);
-    RoundTrip<Velmet::LoginResponce>(text);
-    RoundTrip<Velmet::ListJson<int32_t>>(text);
+    RoundTrip<Velmet::wire::LoginResponce>(text);
+    RoundTrip<Velmet::wire::ListJson<int32_t>>(text);
     // A wrapped array reads as the record its wrapping makes, or as an empty list.
     const auto ints = Velmet::WebTool::JsonToArray<int32_t>(text);
-    const auto wrapped =
-        Velmet::WebTool::JsonToObject<Velmet::ListJson<int32_t>>("{ \"list\": " + std::string(text) + "}");
+    const auto wrapped = Velmet::WebTool::JsonToObject<Velmet::wire::ListJson<int32_t>>(
+        "{ \"list\": " + std::string(text) + "}");
     if (!ints.list.empty() && (!wrapped || wrapped->list != ints.list)) std::abort();
-    (void)Velmet::WebTool::JsonToArray<Velmet::LoginResponce>(text);
+    (void)Velmet::WebTool::JsonToArray<Velmet::wire::LoginResponce>(text);
     return 0;
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "publisher/api/MD5Maker.h"
 #include "publisher/server/IdCardNumber.h"
 #include "publisher/server/QueryString.h"
 #include "publisher/server/RequestVerifier.h"
+#include "publisher/wire/MD5Maker.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void Check(const QueryString& q) {
     if (!e.ok()) return;
     const std::string_view package = *q.Get("package_id");
     const std::string_view time = *q.Get("time");
-    if (!RequestVerifier::SameSignature(Velmet::MD5Maker::GenerateSignature(package, time, kKey),
+    if (!RequestVerifier::SameSignature(Velmet::wire::MD5Maker::GenerateSignature(package, time, kKey),
                                         *q.Get("sign")))
         std::abort();
     const auto t = RequestVerifier::ParseTime(time);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (q.ok() && !q.Has("sign") && q.Get("package_id") && q.Get("time")) {
         const std::string signedQuery =
             std::string(query) +
-            "&sign=" + Velmet::MD5Maker::GenerateSignature(*q.Get("package_id"), *q.Get("time"), kKey);
+            "&sign=" + Velmet::wire::MD5Maker::GenerateSignature(*q.Get("package_id"), *q.Get("time"), kKey);
         const QueryString s = QueryString::Parse(signedQuery);
         Check(s);
         if (s.ok() && Verifier().Verify(s, kNow).errno_ == ApiError::kBadSignature) std::abort();

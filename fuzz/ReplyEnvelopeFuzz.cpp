@@ -7,21 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "publisher/api/ActivityResponce.h"
-#include "publisher/api/GiftCodeResponce.h"
-#include "publisher/api/LoginResponce.h"
-#include "publisher/api/RealNameResponce.h"
-#include "publisher/api/TorvaneResponse.h"
-#include "publisher/web/ApiTool.h"
-#include "publisher/web/HeadResponse.h"
-#include "publisher/web/WebResponse.h"
+#include "publisher/client/ApiTool.h"
+#include "publisher/client/HeadResponse.h"
+#include "publisher/client/WebResponse.h"
+#include "publisher/wire/ActivityResponce.h"
+#include "publisher/wire/GiftCodeResponce.h"
+#include "publisher/wire/LoginResponce.h"
+#include "publisher/wire/RealNameResponce.h"
+#include "publisher/wire/TorvaneResponse.h"
 
 namespace {
 
 template <class T>
 void Envelope(std::string_view text) {
     using Velmet::ApiTool;
-    using Reply = Velmet::TorvaneResponse<T>;
+    using Reply = Velmet::wire::TorvaneResponse<T>;
     const Reply reply = ApiTool::JsonToObject<Reply>(text).value_or(Reply{});
     const std::string written = ApiTool::ToJson(reply);
     const auto again = ApiTool::JsonToObject<Reply>(written);
@@ -32,10 +32,10 @@ void Envelope(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Envelope<Velmet::LoginResponce>(text);
-    Envelope<Velmet::RealNameResponce>(text);
-    Envelope<std::vector<Velmet::ActivityResponce>>(text);
-    Envelope<std::vector<Velmet::GiftCodeResponce>>(text);
+    Envelope<Velmet::wire::LoginResponce>(text);
+    Envelope<Velmet::wire::RealNameResponce>(text);
+    Envelope<std::vector<Velmet::wire::ActivityResponce>>(text);
+    Envelope<std::vector<Velmet::wire::GiftCodeResponce>>(text);
     Velmet::WebResponse response;
     response.data = text;
     response.error = "HTTP/1.1 500 Internal Server Error";

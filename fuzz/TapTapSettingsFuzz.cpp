@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    qv::TapTapSettings::Parse(text, "fuzz");
+    qv::taptap::TapTapSettings::Parse(text, "fuzz");
     if (const auto time = qv::taptap::LocalTime::Parse(text)) {
         if (time->DateText() != text.substr(0, 10)) std::abort();
         if (time->SecondOfDay() < 0 || time->SecondOfDay() >= 86400) std::abort();

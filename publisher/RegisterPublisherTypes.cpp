@@ -2,12 +2,12 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Reflection.h"
-#include "publisher/entry/ActivitySlot.h"
-#include "publisher/entry/EntryGame.h"
+#include "publisher/client/ActivitySlot.h"
+#include "publisher/client/ApiClient.h"
+#include "publisher/client/EntryGame.h"
 #include "publisher/taptap/AntiAddictionPause.h"
 #include "publisher/taptap/TapTapService.h"
 #include "publisher/taptap/standin/StandInDialog.h"
-#include "publisher/web/ApiClient.h"
 
 namespace qv {
 
@@ -18,8 +18,8 @@ void RegisterPublisherTypes() {
         RegisterComponent<Velmet::ActivitySlot>();
         RegisterComponent<Velmet::EntryGame>();
         // taptap
-        RegisterComponent<AntiAddictionPause>();
-        RegisterComponent<TapTapService>();
+        RegisterComponent<taptap::AntiAddictionPause>();
+        RegisterComponent<taptap::TapTapService>();
         RegisterComponent<taptap::StandInDialog>();
         // web
         RegisterComponent<Velmet::ApiClient>();

@@ -18,7 +18,7 @@
 #include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/booting/AutoBootSceneLoader.h"
 #include "publisher/RegisterPublisherTypes.h"
-#include "publisher/api/PublisherSettings.h"
+#include "publisher/client/PublisherSettings.h"
 #include "publisher/taptap/TapTapSettings.h"
 
 namespace qv::app {
@@ -57,7 +57,7 @@ void SetUpGame(Engine& engine, const AppOptions& options) {
     DebugDraw::SetEnabled(options.debugDraw);
     Content::Setup();
     SetUpPublisher(options);
-    TapTapSettings::Load(Application::PersistentDataPath());
+    taptap::TapTapSettings::Load(Application::PersistentDataPath());
     if (!options.inputScript.empty()) {
         auto script = std::make_unique<ScriptedInput>();
         LoadInputScript(options.inputScript, *script);

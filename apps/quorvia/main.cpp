@@ -2,6 +2,7 @@
 // in a window or headless.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,17 @@ CLI::Validator FiniteIn(double min, double max) {
         "NUMBER in [" + Number(min) + " - " + Number(max) + "]");
 }
 
+// A seed is a whole number from 0 to 2^64 - 1, written in plain digits: CLI11 alone would wrap "-1" round
+// and round "1e23" to some other seed.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        unsigned long long v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return {};
+        return "'" + text + "' is not a seed: a whole number from 0 to 18446744073709551615 in plain digits";
+    },
+    "UINT64");
+
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string {
         return text.empty() ? "an empty path names no folder (leave the flag out for the default one)" : "";
@@ -78,7 +90,7 @@ int parse(int argc, char** argv, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and log")
         ->check(kNotEmpty);
     cli.add_option("--content", o.contentDir, "Content folder (default: the installed content)");
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--seed", o.seed, "Seed of the random source")->check(kSeed);
     cli.add_option("--fixed-dt", o.fixedDt, "Frame delta of headless runs, in seconds")
         ->check(FiniteIn(kShortestFrame, 1.0))
         ->each([&o](const std::string&) { o.fixedDtGiven = true; });

@@ -3,12 +3,10 @@
 #include <charconv>
 #include <string>
 
-#include "battle/units/CharacterModel.h"
-#include "battle/waves/PlayerHouse.h"
-#include "engine/core/Engine.h"
+#include "battle/screens/BattleTexts.h"
+#include "battle/waves/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
@@ -33,6 +31,8 @@ void GameStatusUI::Reflect(TypeBuilder<GameStatusUI>& b) {
     b.Field("survival", &GameStatusUI::survival);
     b.Field("dead_menu", &GameStatusUI::dead_menu);
     b.Field("tutrial_menu", &GameStatusUI::tutrial_menu);
+    b.Field("gold", &GameStatusUI::gold);
+    b.Field("army", &GameStatusUI::army);
     b.Method<&GameStatusUI::SetHealthy>("SetHealthy");
     b.Method<&GameStatusUI::SetTime>("SetTime");
     b.Method<&GameStatusUI::SetSurvival>("SetSurvival");
@@ -71,6 +71,22 @@ void GameStatusUI::Listen(const char* child, void (GameStatusUI::*handler)()) {
     });
 }
 
+void GameStatusUI::OnStart() {
+    GameManager* manager = GameManager::Get();
+    if (!manager) {
+        Log::Error("GameStatusUI finds no GameManager: the screen shows nothing of the battle", this);
+        return;
+    }
+    manager->CountDownChanged.Subscribe<&GameStatusUI::SetTime>(this);
+    manager->SurvivalChanged.Subscribe<&GameStatusUI::SetSurvival>(this);
+    manager->HouseHealthChanged.Subscribe<&GameStatusUI::SetHealthy>(this);
+    manager->Defeated.Subscribe<&GameStatusUI::ShowDeadMenu>(this);
+    manager->GoldChanged.Subscribe<&GameStatusUI::SetGold>(this);
+    manager->ArmyChanged.Subscribe<&GameStatusUI::SetArmy>(this);
+    SetGold(manager->Gold());
+    SetArmy(manager->ArmySize());
+}
+
 // Whatever paused the battle, the town or the next battle starts running.
 void GameStatusUI::OnDestroy() {
     if (instance.get() == this) Time::SetTimeScale(1.f);
@@ -94,6 +110,21 @@ void GameStatusUI::SetSurvival(int value) {
     if (UIText* label = survival.get()) label->SetText(std::to_string(value));
 }
 
+void GameStatusUI::SetGold(int32_t value) {
+    if (UIText* label = gold.get())
+        label->SetText(battle_texts::Fill(battle_texts::kGold, {battle_texts::Number(value)}));
+}
+
+void GameStatusUI::SetArmy(int32_t count) {
+    UIText* label = army.get();
+    const GameManager* manager = GameManager::Get();
+    if (!label || !manager) return;
+    const std::string n = battle_texts::Number(count);
+    label->SetText(manager->unit_cap > 0
+                       ? battle_texts::Fill(battle_texts::kArmy, {n, battle_texts::Number(manager->unit_cap)})
+                       : battle_texts::Fill(battle_texts::kArmyUncapped, {n}));
+}
+
 void GameStatusUI::ShowDeadMenu() {
     if (GameObject* menu = dead_menu.get()) menu->SetActive(true);
     Time::SetTimeScale(0.f);
@@ -101,22 +132,13 @@ void GameStatusUI::ShowDeadMenu() {
 
 void GameStatusUI::OnClickRestart() {
     Time::SetTimeScale(1.f);
-    if (PlayerHouse* house = PlayerHouse::Get()) house->RecoverHealthy();
-    Engine::Instance().Scenes().LoadScene(kBattleScene);
+    if (GameManager* manager = GameManager::Get()) manager->Restart();
 }
 
 void GameStatusUI::OnClickContinue() {
     Time::SetTimeScale(1.f);
     if (GameObject* menu = dead_menu.get()) menu->SetActive(false);
-    for (const Ref<GameObject>& listed : enemys) {
-        GameObject* enemy = listed.get();
-        CharacterModel* model = enemy ? enemy->GetComponent<CharacterModel>() : nullptr;
-        if (!model) continue;
-        model->healthy = 0.f;
-        model->onDie.Raise();
-    }
-    enemys.clear();
-    if (PlayerHouse* house = PlayerHouse::Get()) house->RecoverHealthy();
+    if (GameManager* manager = GameManager::Get()) manager->Continue();
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -13,13 +13,13 @@ class UISlider;
 class UIText;
 
 // The battle's heads-up screen: house health, time to the next wave, waves survived, the tutorial panel
-// shown at the start and the defeat menu. Pausing is the global time scale: 0 while the tutorial panel
-// (through its TutrialUI) or the defeat menu is up. Leaving the battle never leaves the game frozen.
+// shown at the start and the defeat menu. It shows what the GameManager raises and hands the defeat
+// menu's choices to it; it keeps no battle state of its own. Pausing is the global time scale: 0 while
+// the tutorial panel (through its TutrialUI) or the defeat menu is up. Leaving the battle never leaves
+// the game frozen.
 class GameStatusUI : public Component {
   public:
     const char* TypeName() const override { return "GameStatusUI"; }
-    static constexpr const char* kBattleScene = "Game";
-
     static Ref<GameStatusUI> instance;
     static GameStatusUI* Get() { return instance.get(); }
 
@@ -28,13 +28,16 @@ class GameStatusUI : public Component {
     Ref<UIText> survival;
     Ref<GameObject> dead_menu;
     Ref<GameObject> tutrial_menu;
-    std::vector<Ref<GameObject>> enemys;
-    std::vector<Ref<GameObject>> soliders;
+    // Beside the send buttons: the battle gold, and the soldiers on the field against the cap.
+    Ref<UIText> gold;
+    Ref<UIText> army;
 
     void SetHealthy(float value);
     // The value as it is, in the shortest form that reads back the same (59.5, -0.0166667).
     void SetTime(float value);
     void SetSurvival(int value);
+    void SetGold(int32_t value);
+    void SetArmy(int32_t count);
     void ShowDeadMenu();
     void OnClickRestart();
     void OnClickContinue();
@@ -43,6 +46,8 @@ class GameStatusUI : public Component {
     static std::string TimeText(float value);
 
     void OnCreate() override;
+    // Listens to the battle's GameManager (created with the scene, before any frame).
+    void OnStart() override;
     void OnDestroy() override;
 
   private:

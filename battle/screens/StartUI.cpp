@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "battle/screens/GameStatusUI.h"
 #include "battle/waves/EnemyWave.h"
+#include "battle/waves/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,7 +37,7 @@ void StartUI::OnCreate() {
 }
 
 void StartUI::OnClickStart() {
-    Engine::Instance().Scenes().LoadScene(GameStatusUI::kBattleScene);
+    Engine::Instance().Scenes().LoadScene(GameManager::kBattleScene);
 }
 
 }  // namespace qv

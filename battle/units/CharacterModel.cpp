@@ -28,22 +28,26 @@ bool CharacterModel::GetHit(int Damage, CharacterModel* source) {
     target.Reset(source);
     const bool alive = healthy > 0.f;
     healthy -= static_cast<float>(Damage);
-    if (healthy > 0.f) return false;
-    healthy = 0.f;
-    if (alive) PlayDeathSound();
+    const bool down = healthy <= 0.f;
+    if (down) healthy = 0.f;
+    onHit.Raise();
+    if (!down) return false;
+    if (alive) Fall();
     onDie.Raise();
     return true;
 }
 
 void CharacterModel::GoDead() {
-    if (healthy > 0.f) PlayDeathSound();
+    const bool alive = healthy > 0.f;
     healthy = 0.f;
+    if (alive) Fall();
     onDie.Raise();
 }
 
-// Once, when the unit falls: later hits on the fallen raise onDie again but are not heard.
-void CharacterModel::PlayDeathSound() {
+// Once, when the unit falls: later hits on the fallen raise onDie again but are neither heard nor counted.
+void CharacterModel::Fall() {
     if (model) Audio::PlayEffect(model->die_sound);
+    onFell.Raise();
 }
 
 }  // namespace qv

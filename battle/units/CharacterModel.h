@@ -25,6 +25,9 @@ class CharacterModel : public Component, public IDoDamage {
     float healthy = 0.f;
     // Raised every time the health is driven to zero.
     Event<> onDie;
+    // Raised by every blow taken (before onDie), and once when the unit falls from above zero to zero.
+    Event<> onHit;
+    Event<> onFell;
 
     // The hit unit turns on source; true when this hit drove the health to zero (every such hit, also
     // on a unit already at zero).
@@ -37,7 +40,7 @@ class CharacterModel : public Component, public IDoDamage {
   private:
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<CharacterModel>& b);
-    void PlayDeathSound();
+    void Fall();
 };
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #include "battle/waves/EnemyWave.h"
 
-#include "battle/screens/GameStatusUI.h"
+#include "battle/waves/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundEffect.h"
 #include "engine/core/Log.h"
@@ -27,10 +27,10 @@ void EnemyWave::OnCreate() {
 // The overshoot below 0 is dropped: each wave waits the full attack_time after the last.
 void EnemyWave::OnUpdate() {
     count_down -= Time::DeltaTime();
-    GameStatusUI* screen = GameStatusUI::Get();
-    if (screen) screen->SetTime(count_down);
+    GameManager* manager = GameManager::Get();
+    if (manager) manager->ReportCountDown(count_down);
     if (count_down > 0.f) return;
-    if (screen) screen->SetSurvival(spawn_count - 1);
+    if (manager) manager->ReportSurvival(spawn_count - 1);
     Launch();
     spawn_count += 1;
     count_down = attack_time;
@@ -56,7 +56,7 @@ void EnemyWave::SpawnOne() {
         return;
     }
     spawned->transform()->SetParent(nullptr, true);
-    if (GameStatusUI* screen = GameStatusUI::Get()) screen->enemys.emplace_back(spawned);
+    if (GameManager* manager = GameManager::Get()) manager->AddEnemy(spawned);
 }
 
 }  // namespace qv

@@ -25,7 +25,7 @@ class EnemyWave : public Component {
     // Heard as each wave sets out.
     SoundEffect* wave_sound = nullptr;
 
-    // One random enemy under this object, then moved to the scene root and listed on the battle screen.
+    // One random enemy under this object, then moved to the scene root and listed by the GameManager.
     void SpawnOne();
     float CountDown() const { return count_down; }
 

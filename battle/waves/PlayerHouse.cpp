@@ -1,12 +1,10 @@
 #include "battle/waves/PlayerHouse.h"
 
-#include "battle/screens/GameStatusUI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
+#include "battle/waves/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UISlider.h"
 
 namespace qv {
 
@@ -40,10 +38,7 @@ float PlayerHouse::MaxHealth() const {
 void PlayerHouse::OnUpdate() {
     const CharacterModel* m = Usable();
     if (!m) return;
-    GameStatusUI* screen = GameStatusUI::Get();
-    if (!screen) return;
-    if (UISlider* slider = screen->healthy.get()) slider->SetValue(m->healthy / MaxHealth());
-    if (m->healthy <= 0.f) screen->ShowDeadMenu();
+    if (GameManager* manager = GameManager::Get()) manager->ReportHouse(m->healthy, MaxHealth());
 }
 
 bool PlayerHouse::IsFail() const {

@@ -8,8 +8,8 @@ class CharacterModel;
 template <class T>
 class TypeBuilder;
 
-// The defended building. Its CharacterModel (on the same object) holds its health; it shows the health on
-// the battle screen every frame and calls the defeat menu while the health is 0 or less.
+// The defended building. Its CharacterModel (on the same object) holds its health, which it reports to the
+// GameManager every frame (the manager declares the defeat while it is 0 or less).
 class PlayerHouse : public Component {
   public:
     const char* TypeName() const override { return "PlayerHouse"; }

@@ -1,5 +1,7 @@
 #include "battle/waves/SoliderSpawner.h"
 
+#include "battle/units/CharacterModel.h"
+#include "battle/waves/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
 
@@ -8,6 +10,7 @@ namespace qv {
 void SoliderSpawner::Reflect(TypeBuilder<SoliderSpawner>& b) {
     b.Field("spawn_pos", &SoliderSpawner::spawn_pos);
     b.Field("solider", &SoliderSpawner::solider);
+    b.Field("price", &SoliderSpawner::price);
     b.Method<&SoliderSpawner::SpawnOne>("SpawnOne");
 }
 
@@ -18,7 +21,13 @@ void SoliderSpawner::SpawnOne() {
                    this);
         return;
     }
-    if (GameObject* spawned = solider.Instantiate()) spawned->transform()->SetPosition(at->Position());
+    GameManager* manager = GameManager::Get();
+    if (manager && !manager->Send(price)) return;
+    GameObject* spawned = solider.Instantiate();
+    if (!spawned) return;
+    spawned->transform()->SetPosition(at->Position());
+    CharacterModel* model = spawned->GetComponent<CharacterModel>();
+    if (manager && model) manager->AddSoldier(model);
 }
 
 }  // namespace qv

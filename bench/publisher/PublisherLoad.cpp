@@ -18,13 +18,13 @@
 #include <string>
 #include <thread>
 
-#include "publisher/api/ApiUrl.h"
-#include "publisher/api/RequestTime.h"
+#include "publisher/client/ApiUrl.h"
 #include "publisher/server/Crypto.h"
 #include "publisher/server/PublisherServer.h"
 #include "publisher/server/RequestLog.h"
 #include "publisher/server/ServerSettings.h"
 #include "publisher/server/Storage.h"
+#include "publisher/wire/RequestTime.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDir.h"
@@ -53,7 +53,7 @@ std::string PathsFile(const qv::test::TempDir& dir, const Run& run, const std::v
     for (int i = 0; i < run.requests; ++i) {
         const std::string& user =
             users.empty() ? std::string() : users[static_cast<size_t>(i) % users.size()];
-        out << "\"" << Velmet::ApiUrl::Login(c, Velmet::RequestTime::Now(), user, "1.0") << "\",\n";
+        out << "\"" << Velmet::ApiUrl::Login(c, Velmet::wire::RequestTime::Now(), user, "1.0") << "\",\n";
     }
     out << "}\n";
     return dir / "paths.lua";

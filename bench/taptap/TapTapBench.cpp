@@ -43,15 +43,15 @@ void BM_SignedInFrame(benchmark::State& state) {
         qv::Engine engine;
         auto platform = Platform(folder, minor ? "child" : "adult");
         qv::taptap::StandInPlatform& standIn = *platform;
-        qv::TapPlatform::Install(std::move(platform));
+        qv::taptap::TapPlatform::Install(std::move(platform));
 
         qv::GameObject* root = qv::GameObject::CreateInactive("TapTap");
         qv::GameObject* panel = qv::GameObject::Create("Play Stopped");
         panel->transform()->SetParent(root->transform());
-        auto* service = root->AddComponent<qv::TapTapService>();
+        auto* service = root->AddComponent<qv::taptap::TapTapService>();
         service->client_id = "bench-client";
         service->client_token = "bench-token";
-        root->AddComponent<qv::AntiAddictionPause>()->SetPanel(panel);
+        root->AddComponent<qv::taptap::AntiAddictionPause>()->SetPanel(panel);
         root->SetActive(true);
         engine.Frame(kFrame);
         service->Login();

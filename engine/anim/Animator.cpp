@@ -18,10 +18,12 @@ void Animator::Reflect(TypeBuilder<Animator>& b) {
     b.Field("_interactionSpeedParameter", &Animator::_interactionSpeedParameter);
     b.Field("_deadParameter", &Animator::_deadParameter);
     b.Field("_attackParameter", &Animator::_attackParameter);
+    b.Field("_carryParameter", &Animator::_carryParameter);
     b.Field("_fullSpeed", &Animator::_fullSpeed);
     b.Field("_bobHeight", &Animator::_bobHeight);
     b.Field("_stepsPerSecond", &Animator::_stepsPerSecond);
     b.Field("_maxLeanDegrees", &Animator::_maxLeanDegrees);
+    b.Field("_strideDegrees", &Animator::_strideDegrees);
     b.Field("_swingDegrees", &Animator::_swingDegrees);
     b.Field("_swingsPerSecond", &Animator::_swingsPerSecond);
     b.Field("_workSwings", &Animator::_workSwings);
@@ -114,6 +116,7 @@ void Animator::ResolvePoseNames() {
     _pose.interactionSpeedHash = hashOf(_interactionSpeedParameter);
     _pose.deadHash = hashOf(_deadParameter);
     _pose.attackHash = hashOf(_attackParameter);
+    _pose.carryHash = hashOf(_carryParameter);
 }
 
 void Animator::SetSpeedParameter(std::string name) {
@@ -154,6 +157,7 @@ void Animator::OnLateUpdate() {
     _pose.bobHeight = _bobHeight;
     _pose.stepsPerSecond = _stepsPerSecond;
     _pose.maxLeanDegrees = _maxLeanDegrees;
+    _pose.strideDegrees = _strideDegrees;
     _pose.swingDegrees = _swingDegrees;
     _pose.swingsPerSecond = _swingsPerSecond;
     _pose.workSwings = &_workSwings;

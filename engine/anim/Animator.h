@@ -94,10 +94,12 @@ class Animator final : public Component {
     std::string _interactionSpeedParameter = "WorkSpeed";
     std::string _deadParameter = "Dead";
     std::string _attackParameter = "Attack";
+    std::string _carryParameter = "Carry";
     float _fullSpeed = 1.f;
     float _bobHeight = 0.08f;
     float _stepsPerSecond = 4.f;
     float _maxLeanDegrees = 10.f;
+    float _strideDegrees = 28.f;
     float _swingDegrees = 70.f;
     float _swingsPerSecond = 1.5f;
     std::vector<WorkSwing> _workSwings;

@@ -60,9 +60,15 @@ void PoseDriver::Evaluate(Animator& animator, const Settings& s, float deltaTime
     _pose.deathBlend = MoveToward(_pose.deathBlend, dead ? 1.f : 0.f, dt / std::max(s.deathSeconds, 1e-4f));
     const float alive = 1.f - _pose.deathBlend;
 
-    _stepPhase = std::fmod(_stepPhase + dt * s.stepsPerSecond * walk, 1.f);
+    _stepPhase = std::fmod(_stepPhase + dt * s.stepsPerSecond * walk, 2.f);
     _pose.bodyOffset = Vec3(0.f, s.bobHeight * walk * std::fabs(std::sin(kPi * _stepPhase)) * alive, 0.f);
     _pose.leanDegrees = s.maxLeanDegrees * walk * alive;
+    // One leg forward on each step; the bob peaks as the legs pass each other.
+    _pose.strideDegrees = s.strideDegrees * walk * std::sin(kPi * (_stepPhase + 0.5f)) * alive;
+    _idlePhase = std::fmod(_idlePhase + dt * 0.35f, 1.f);
+    _pose.idleDegrees = 3.f * (1.f - walk) * std::sin(2.f * kPi * _idlePhase) * alive;
+    const bool carrying = IsOn(animator.Find(s.carryHash));
+    _pose.carryBlend = MoveToward(_pose.carryBlend, carrying ? 1.f : 0.f, dt / 0.2f);
 
     float swing = 0.f;
     const Animator::ParameterValue* interaction = animator.Find(s.interactionHash);

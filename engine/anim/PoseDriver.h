@@ -19,11 +19,13 @@ class PoseDriver {
         int32_t interactionSpeedHash = 0;  // float: multiplies the swing rate
         int32_t deadHash = 0;              // bool: lie down
         int32_t attackHash = 0;            // trigger: one swing, consumed when it starts
+        int32_t carryHash = 0;             // bool: carrying a load on the back
         float fullSpeed = 1.f;             // speed at which bob and lean reach their full size
         float bobHeight = 0.08f;
         float stepsPerSecond = 4.f;  // at full speed
         float maxLeanDegrees = 10.f;
-        float swingDegrees = 70.f;  // also the attack swing, about x
+        float strideDegrees = 28.f;  // legs' swing at full speed, each way
+        float swingDegrees = 70.f;   // also the attack swing, about x
         // Work swings by interaction id; an id without an entry swings swingDegrees about x.
         const std::vector<WorkSwing>* workSwings = nullptr;
         float swingsPerSecond = 1.5f;
@@ -36,7 +38,8 @@ class PoseDriver {
 
   private:
     Pose _pose;
-    float _stepPhase = 0;
+    float _stepPhase = 0;  // two steps (one stride) per unit
+    float _idlePhase = 0;
     float _swingPhase = 0;
     float _attackTime = -1;  // negative: no attack swing running
 };

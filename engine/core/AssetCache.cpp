@@ -208,9 +208,12 @@ void AssetCache::ReloadAsset(const std::string& key) {
         throw ContentError(file, "", "type",
                            "the type changed from " + asset->TypeName() + " to " + type.name +
                                ": that takes a new start of the game");
-    const DecodeContext ctx{file, "asset '" + asset->Name() + "' (" + type.name + ")", nullptr, this, nullptr};
+    const DecodeContext ctx{file, "asset '" + asset->Name() + "' (" + type.name + ")", nullptr, this,
+                            nullptr};
     // Everything decoded before anything is written: a bad field leaves the asset untouched.
-    const std::vector<FieldWrite> fields = DecodeFields(type, j, ctx, {"type"}, "");
+    std::vector<FieldWrite> fields = DecodeFields(type, j, ctx, {"type"}, "");
+    // The code's own numbers stay as the code set them.
+    std::erase_if(fields, [](const FieldWrite& f) { return f.field->readOnly; });
     const WriteContext out{{}, {}, *this, ctx.file, ctx.object};
     WriteFields(type, type.fromObject(asset), fields, out);
     asset->OnValidate();

@@ -31,8 +31,8 @@ class AssetCache final : public EngineService {
                                           bool (*accepts)(DefinitionAsset*));
     Prefab* LoadPrefab(std::string_view path);
     // Reads a loaded asset's file again and writes its fields into the same asset, so every reference
-    // to it sees the new values; fields left out of the file keep theirs. Then OnValidate. A bad file
-    // throws ContentError and leaves the asset as it was.
+    // to it sees the new values; fields left out of the file, and read-only ones, keep theirs. Then
+    // OnValidate. A bad file throws ContentError and leaves the asset as it was.
     void ReloadAsset(const std::string& key);
     // Decodes a loaded prefab's file again: instances made from now on, and scenes decoded from now on,
     // follow it (prefabs holding an instance of it keep the old one). Throws ContentError on a bad file.

@@ -4,6 +4,7 @@
 #include "engine/core/FollowCamera.h"
 #include "engine/core/Light.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/ModelRenderer.h"
 #include "engine/core/Reflection.h"
 
 namespace qv {
@@ -21,6 +22,7 @@ void RegisterCoreTypes() {
                                       {"Capsule", PrimitiveShape::Capsule},
                                       {"Plane", PrimitiveShape::Plane}});
         RegisterComponent<MeshRenderer>();
+        RegisterComponent<ModelRenderer>();
         return true;
     }();
     (void)registered;

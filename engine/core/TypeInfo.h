@@ -24,6 +24,10 @@ struct FieldInfo {
     std::function<void*(void*)> access;
     // A file that leaves a required field out fails to load.
     bool required = false;
+    // A number the code works out and keeps (a database position, say): read from the file at the first
+    // load like any field, shown by tools but never edited or written by them, and kept when the file is
+    // read again.
+    bool readOnly = false;
 };
 
 // The configured fields and bindable methods of one class, its base and how to make one. Built once per type

@@ -61,6 +61,10 @@ class TypeBuilder {
             _f.required = true;
             return *this;
         }
+        FieldOptions& ReadOnly() {
+            _f.readOnly = true;
+            return *this;
+        }
 
       private:
         FieldInfo& _f;

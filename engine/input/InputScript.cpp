@@ -110,9 +110,12 @@ std::string WithoutLibraryPrefix(std::string_view what) {
 
 void ParseInputScript(std::string_view text, ScriptedInput& out, std::string_view sourceName) {
     json doc;
-    // The entries of the list read so far, so that an error names the entry it is in.
+    // The entries of the list read so far, so that an error names the entry it is in; an error before
+    // the list began has no entry, only its place in the text.
+    bool inList = false;
     size_t entriesRead = 0;
     const json::parser_callback_t countEntries = [&](int depth, json::parse_event_t event, json&) {
+        if (depth == 0 && event == json::parse_event_t::array_start) inList = true;
         if (depth == 1 && (event == json::parse_event_t::object_end ||
                            event == json::parse_event_t::array_end || event == json::parse_event_t::value))
             ++entriesRead;
@@ -122,7 +125,8 @@ void ParseInputScript(std::string_view text, ScriptedInput& out, std::string_vie
         doc = json::parse(text.begin(), text.end(), countEntries, true, true);
     } catch (const json::exception& e) {
         // Number overflows (1e400) come as out_of_range, not as parse errors.
-        throw InputScriptError(std::string(sourceName) + ": entry " + std::to_string(entriesRead) +
+        const std::string where = inList ? ": entry " + std::to_string(entriesRead) : std::string();
+        throw InputScriptError(std::string(sourceName) + where +
                                ": not valid JSON: " + WithoutLibraryPrefix(e.what()));
     }
     if (!doc.is_array())

@@ -5,7 +5,8 @@
 
 namespace qv::render {
 
-// A mesh uploaded to the GPU: position (location 0), normal (1) and UV (2), indexed triangles.
+// A mesh uploaded to the GPU: position (location 0), normal (1), UV (2) and colour (3), indexed
+// triangles.
 class GlMesh {
   public:
     GlMesh() = default;

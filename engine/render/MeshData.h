@@ -10,6 +10,7 @@ struct Vertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
+    Vec4 color{1.f};  // multiplies the material's colour
 };
 
 // Triangles on the CPU; front faces wind so that (b - a) x (c - a) points outwards.

@@ -6,12 +6,14 @@
 namespace qv::render {
 
 class GlTexture;
+struct ModelPiece;
 
 enum class MeshShape { Cube, Sphere, Cylinder, Cone, Capsule, Plane, Count };
 
-// One mesh to draw this frame, gathered from the scene.
+// One mesh to draw this frame, gathered from the scene: a primitive shape, or a piece of a model.
 struct DrawItem {
     MeshShape shape = MeshShape::Cube;
+    const ModelPiece* piece = nullptr;  // drawn instead of the shape when set
     Mat4 model{1.f};
     Vec4 color{1.f};
     const GlTexture* texture = nullptr;

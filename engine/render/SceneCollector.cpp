@@ -13,7 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Light.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/ModelRenderer.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ModelCache.h"
+#include "engine/render/PartRole.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/TextureCache.h"
 
@@ -38,14 +41,21 @@ MeshShape ToMeshShape(PrimitiveShape s) {
     return MeshShape::Cube;
 }
 
-bool IsSwingingPart(std::string_view name) {
-    return name.starts_with("Arm") || name.starts_with("Hand") || name.starts_with("Tool");
-}
-
 }  // namespace
+
+SceneCollector::SceneCollector(TextureCache& textures)
+    : _textures(textures), _models(std::make_unique<ModelCache>()) {}
+
+SceneCollector::~SceneCollector() = default;
+
+ModelCache& SceneCollector::Models() {
+    _models->SetContentRoot(_textures.ContentRoot());
+    return *_models;
+}
 
 void SceneCollector::Collect(Engine& engine, RenderFrame& frame) {
     frame.Clear();
+    Models();
     if (const Camera* camera = Camera::Main()) {
         frame.view = camera->ViewMatrix();
         frame.projection = camera->ProjectionMatrix();
@@ -77,24 +87,34 @@ void SceneCollector::Visit(const GameObject& object, RenderFrame& frame, PoseSta
         pose.animator = animator;
         pose.body = world * glm::translate(Mat4(1.f), p.bodyOffset) * glm::mat4_cast(p.BodyRotation()) *
                     glm::inverse(world);
-        pose.swing = glm::mat4_cast(p.SwingRotation());
-        pose.swinging = false;
+        pose.inPart = pose.swinging = false;
     }
-    // The outermost swinging part turns with everything it holds, about its own origin.
-    if (pose.animator && !pose.swinging && IsSwingingPart(object.Name())) {
-        const Mat4 world = t.LocalToWorldMatrix();
-        pose.swingAbout = world * pose.swing * glm::inverse(world);
-        pose.swinging = true;
+    // The outermost moving part turns with everything it holds, about its own origin.
+    if (pose.animator && !pose.inPart) {
+        if (const PartRole role = RoleOf(object.Name()); role != PartRole::None) {
+            const Mat4 world = t.LocalToWorldMatrix();
+            const Quat turn =
+                PartTurn(role, static_cast<const Animator*>(pose.animator)->CurrentPose(), true);
+            pose.partAbout = world * glm::mat4_cast(turn) * glm::inverse(world);
+            pose.inPart = true;
+            pose.swinging = role == PartRole::Swing;
+        }
     }
 #endif
     for (const auto& component : object.Components()) {
+        if (const auto* model = dynamic_cast<const ModelRenderer*>(component.get())) {
+            if (!model->Enabled()) continue;
+            if (const LoadedModel* loaded = _models->Get(model->Model()))
+                AddModel(*loaded, t.LocalToWorldMatrix(), model->Color(), model->CastShadows(), pose, frame);
+            continue;
+        }
         const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
         if (!renderer || !renderer->Enabled()) continue;
         DrawItem item;
         item.shape = ToMeshShape(renderer->Shape());
         item.model = t.LocalToWorldMatrix();
         if (pose.animator) {
-            if (pose.swinging) item.model = pose.swingAbout * item.model;
+            if (pose.inPart) item.model = pose.partAbout * item.model;
             item.model = pose.body * item.model;
         }
         item.color = renderer->Color();
@@ -104,6 +124,36 @@ void SceneCollector::Visit(const GameObject& object, RenderFrame& frame, PoseSta
         if (!pose.animator) AddReceiver(item.model, item.shape == MeshShape::Plane, frame);
     }
     for (const Transform* child : t.Children()) Visit(*child->gameObject(), frame, pose);
+}
+
+// Each part's place is its parent's times its own, turned about its origin by the pose when it moves by
+// name; inside an object that already turns as a part, the model's nodes do not turn again.
+void SceneCollector::AddModel(const LoadedModel& model, const Mat4& world, const Vec4& tint, bool shadows,
+                              const PoseState& pose, RenderFrame& frame) {
+    Mat4 base = world;
+    if (pose.animator) {
+        if (pose.inPart) base = pose.partAbout * base;
+        base = pose.body * base;
+    }
+    _partWorld.resize(model.parts.size());
+    for (size_t i = 0; i < model.parts.size(); ++i) {
+        const LoadedPart& part = model.parts[i];
+        Mat4 m = (part.parent < 0 ? base : _partWorld[static_cast<size_t>(part.parent)]) * part.local;
+#if QV_RENDER_HAS_ANIM
+        if (pose.animator && !pose.inPart && part.role != PartRole::None)
+            m *= glm::mat4_cast(
+                PartTurn(part.role, static_cast<const Animator*>(pose.animator)->CurrentPose(), true));
+#endif
+        _partWorld[i] = m;
+        for (const auto& piece : part.pieces) {
+            DrawItem item;
+            item.piece = piece.get();
+            item.model = m;
+            item.color = tint * piece->color;
+            item.castsShadow = shadows;
+            frame.items.push_back(item);
+        }
+    }
 }
 
 // Planes facing up, and boxes much wider than tall (ground slabs), receive shadows on their top.

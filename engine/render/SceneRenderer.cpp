@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/GlTexture.h"
+#include "engine/render/ModelCache.h"
 #include "engine/render/PrimitiveMeshes.h"
 
 namespace qv::render {
@@ -16,13 +17,16 @@ namespace {
 const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
@@ -36,6 +40,7 @@ void main() {
 const char* kLitFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
@@ -45,7 +50,7 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
+    vec4 base = uColor * vColor;
 #if defined(TEXTURED)
     base *= texture(uTexture, vUv);
 #elif defined(EITHER)
@@ -73,8 +78,8 @@ void main() { fragColor = uColor; }
 
 constexpr float kShadowLift = 0.01f;  // keeps the shadow above its receiver in the depth test
 
-bool Closed(MeshShape shape) {
-    return shape != MeshShape::Plane;
+bool Closed(const DrawItem& item) {
+    return item.piece || item.shape != MeshShape::Plane;
 }
 
 bool Opaque(const DrawItem& item) {
@@ -118,6 +123,10 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() = default;
+
+const GlMesh& SceneRenderer::MeshOf(const DrawItem& item) const {
+    return item.piece ? item.piece->Gpu() : _meshes[static_cast<size_t>(item.shape)];
+}
 
 void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     _drawCalls = 0;
@@ -221,18 +230,19 @@ void SceneRenderer::DrawItems(const RenderFrame& frame) {
     _current = &_either;
     SortItems(frame);
     auto draw = [&](const DrawItem& item, bool cull) {
-        const LitProgram* lit = fast ? (item.texture ? &_textured : &_plain) : &_either;
+        const GlTexture* texture = item.piece ? item.piece->Texture() : item.texture;
+        const LitProgram* lit = fast ? (texture ? &_textured : &_plain) : &_either;
         UseLit(lit);
         SetCulling(fast && cull, _ccwFront != Mirrors(item.model));
         lit->program->Set(lit->model, item.model);
         lit->program->Set(lit->normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
         lit->program->Set(lit->color, item.color);
-        if (!fast) lit->program->Set(lit->hasTexture, item.texture ? 1 : 0);
-        if (item.texture) item.texture->Bind(0);
-        _meshes[static_cast<size_t>(item.shape)].Draw();
+        if (!fast) lit->program->Set(lit->hasTexture, texture ? 1 : 0);
+        if (texture) texture->Bind(0);
+        MeshOf(item).Draw();
         ++_drawCalls;
     };
-    for (uint32_t i : _order) draw(frame.items[i], Closed(frame.items[i].shape));
+    for (uint32_t i : _order) draw(frame.items[i], Closed(frame.items[i]));
     // Then the translucent ones, in scene order and both sides, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -263,7 +273,7 @@ void SceneRenderer::DrawShadows(const RenderFrame& frame) {
         // once and come out wound like faces turned up: the others need not be drawn.
         SetCulling(_settings.fastPaths, _ccwFront != Mirrors(item.model));
         _flat->Set(_f.model, ShadowMatrix(frame.lightDirection, receiver->height + kShadowLift) * item.model);
-        _meshes[static_cast<size_t>(item.shape)].Draw();
+        MeshOf(item).Draw();
         ++_drawCalls;
     }
     glDisable(GL_STENCIL_TEST);

@@ -53,6 +53,7 @@ class SceneRenderer {
     void SetUpLit(LitProgram& lit, const RenderFrame& frame) const;
     void UseLit(const LitProgram* lit);
     void SetCulling(bool cull, bool counterClockwiseFront);
+    const GlMesh& MeshOf(const DrawItem& item) const;
 
     std::array<GlMesh, static_cast<size_t>(MeshShape::Count)> _meshes;
     LitProgram _plain{};     // untextured meshes

@@ -14,6 +14,7 @@ class TextureCache {
     // content folder.
     const GlTexture* Get(const std::string& path);
     void SetContentRoot(std::string root) { _root = std::move(root); }
+    const std::string& ContentRoot() const { return _root; }
     void Clear() { _textures.clear(); }
 
   private:

@@ -211,13 +211,15 @@ void TuningOverlay::WriteButton(Object& owner, bool asset) {
     ImGui::TextDisabled("(%s)", where.scope.c_str());
 }
 
-// Every field of a type, bases first; true when one changed.
+// Every field of a type, bases first; true when one changed. Read-only fields are shown greyed out.
 bool TuningOverlay::Fields(const TypeInfo& type, void* object, Object& owner, const FieldPath& at) {
     bool changed = false;
     type.ForEachField([&](const FieldInfo& f) {
         FieldPath path = at;
         path.Key(f.name);
+        ImGui::BeginDisabled(f.readOnly);
         changed |= Field(f.name.c_str(), *f.type, type.FieldAddress(f, object), owner, path);
+        ImGui::EndDisabled();
     });
     return changed;
 }

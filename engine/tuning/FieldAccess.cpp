@@ -9,7 +9,7 @@ FieldAccess FieldAccess::Resolve(const TypeInfo& type, void* object, const Field
     if (path.steps.empty() || path.steps.front().key.empty() || !object) return {};
     const FieldInfo* top = type.FindField(path.steps.front().key);
     if (!top) return {};
-    FieldAccess at{top->type, type.FieldAddress(*top, object), top};
+    FieldAccess at{top->type, type.FieldAddress(*top, object), top, top->readOnly};
     for (size_t i = 1; i < path.steps.size(); ++i) {
         const FieldPath::Step& s = path.steps[i];
         if (s.key.empty()) {
@@ -25,6 +25,7 @@ FieldAccess FieldAccess::Resolve(const TypeInfo& type, void* object, const Field
             if (!f) return {};
             at.address = inner.FieldAddress(*f, at.address);
             at.type = f->type;
+            at.readOnly = at.readOnly || f->readOnly;
         }
     }
     return at;

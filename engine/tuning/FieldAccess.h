@@ -15,8 +15,11 @@ struct FieldAccess {
     const FieldType* type = nullptr;
     void* address = nullptr;
     const FieldInfo* field = nullptr;  // the top-level field the path starts with
+    // A field on the path is the code's own: tools show it and leave it alone.
+    bool readOnly = false;
 
     explicit operator bool() const { return address != nullptr; }
+    bool Editable() const { return address != nullptr && !readOnly; }
 
     // object points to a `type`. Empty when the path names no field of it.
     static FieldAccess Resolve(const TypeInfo& type, void* object, const FieldPath& path);

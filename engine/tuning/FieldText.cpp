@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/DefinitionAsset.h"
 #include "engine/core/FieldType.h"
+#include "engine/core/JsonString.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/TypeRegistry.h"
@@ -63,35 +63,9 @@ std::string FieldText::Number(double v) {
 }
 
 std::string FieldText::Quote(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-                    out += escape;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
+    std::string out;
+    AppendJsonString(out, text, JsonEscaping::Utf8);
+    return out;
 }
 
 std::string FieldText::Format(const FieldType& type, const void* field) {

@@ -21,6 +21,13 @@ uint64_t KeyOf(const Object& o) {
     return (static_cast<uint64_t>(o.Id().generation) << 32) | o.Id().index;
 }
 
+// The field of a registered object; empty otherwise. Only looked at, never written through.
+FieldAccess Locate(const Object& object, const FieldPath& field) {
+    const TypeInfo* type = TypeRegistry::Find(typeid(object));
+    if (!type || !type->fromObject) return {};
+    return FieldAccess::Resolve(*type, type->fromObject(const_cast<Object*>(&object)), field);
+}
+
 // Writes the edits of an object of `type` at `object` into the location; false with why.
 bool WriteEdits(const TypeInfo& type, void* object, const std::vector<FieldPath>& edits,
                 const ContentLocation& where, std::string* report) {
@@ -57,7 +64,7 @@ bool WriteEdits(const TypeInfo& type, void* object, const std::vector<FieldPath>
     int written = 0;
     for (const FieldPath& edit : edits) {
         const FieldAccess at = FieldAccess::Resolve(type, object, edit);
-        if (!at) continue;
+        if (!at.Editable()) continue;
         const std::string value = FieldText::Format(*at.type, at.address);
         if (value.empty()) continue;
         if (doc.Set(target.Then(edit), value, nullptr)) {
@@ -89,9 +96,15 @@ bool WriteEdits(const TypeInfo& type, void* object, const std::vector<FieldPath>
 
 }  // namespace
 
-void TuningSession::Edited(const Object& object, const FieldPath& field) {
+bool TuningSession::Editable(const Object& object, const FieldPath& field) {
+    return Locate(object, field).Editable();
+}
+
+bool TuningSession::Edited(const Object& object, const FieldPath& field) {
+    if (Locate(object, field).readOnly) return false;
     std::vector<FieldPath>& list = _edits[KeyOf(object)];
     if (std::find(list.begin(), list.end(), field) == list.end()) list.push_back(field);
+    return true;
 }
 
 bool TuningSession::HasEdits(const Object& object) const {

@@ -16,7 +16,11 @@ class DefinitionAsset;
 // the file, in the file's own layout; each is checked to read back before the file is replaced.
 class TuningSession {
   public:
-    void Edited(const Object& object, const FieldPath& field);
+    // Records an edit of a configured field; false, recording nothing, for a read-only field.
+    bool Edited(const Object& object, const FieldPath& field);
+    // Whether tools may change that field of the object: false for read-only fields (and for paths that
+    // name no field of a registered type).
+    static bool Editable(const Object& object, const FieldPath& field);
     bool HasEdits(const Object& object) const;
     const std::vector<FieldPath>* Edits(const Object& object) const;
     void Forget(const Object& object);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/core/JsonString.h"
 #include "gameplay/data/SaveData.h"
 #include "gameplay/data/SaveFileFormat.h"
 
@@ -125,76 +126,10 @@ void WriteState(Emitter& e, const SaveState& state) {
     e.Null("$v");
 }
 
-void AppendHex4(std::string& out, uint32_t unit) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
-}
-
-// Decodes one UTF-8 sequence at text[i]; a malformed byte stands for itself (Latin-1).
-uint32_t DecodeUtf8(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(text[k])); };
-    const uint32_t lead = byte(i);
-    const size_t extra = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-    if (extra == 0 || i + extra >= text.size()) return byte(i++);
-    uint32_t cp = lead & (0x3Fu >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return byte(i++);
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return byte(i++);
-    i += extra + 1;
-    return cp;
-}
-
 }  // namespace
 
 void SaveFileWriter::AppendString(std::string& out, std::string_view text) {
-    out += '"';
-    for (size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) > 127) {
-            const uint32_t cp = DecodeUtf8(text, i);
-            if (cp > 0xFFFF) {
-                AppendHex4(out, 0xD800 + ((cp - 0x10000) >> 10));
-                AppendHex4(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
-            } else {
-                AppendHex4(out, cp);
-            }
-            continue;
-        }
-        ++i;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\a':
-                out += "\\a";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += '"';
+    AppendJsonString(out, text, JsonEscaping::Ascii);
 }
 
 std::string SaveFileWriter::Write(const SaveData& data) {

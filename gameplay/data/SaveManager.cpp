@@ -26,33 +26,63 @@ std::string Describe(const DefinitionAsset& asset) {
 
 }  // namespace
 
-SaveManager::SaveManager() : _saveUpgrader(std::make_unique<SaveUpgrader>()) {}
+SaveManager::SaveManager()
+    : _saveUpgrader(std::make_unique<SaveUpgrader>()), _writer(std::make_unique<BackgroundFileWriter>()) {}
 
 void SaveManager::OnEnable() {
+    FollowChanges(true);
     _savePath = (std::filesystem::path(Application::PersistentDataPath()) / kFileName).string();
     if (file::RemoveStaleTemporary(_savePath))
         Log::Info("Removed " + file::TemporaryPathFor(_savePath) + ", left by a save that was cut short.",
                   this);
-    CheckDistinctGuids();
+    SetAsideTwinGuids();
 }
 
 void SaveManager::SetSaveables(std::vector<Saveable<>*> saveables) {
+    FollowChanges(false);
     _saveables = std::move(saveables);
-    CheckDistinctGuids();
+    FollowChanges(true);
+    SetAsideTwinGuids();
 }
 
-void SaveManager::CheckDistinctGuids() const {
+void SaveManager::FollowChanges(bool follow) {
+    for (Saveable<>* s : _saveables) {
+        if (!s) continue;
+        const bool following = s->StateChanged.IsSubscribed<&SaveManager::SaveableChanged>(this);
+        if (follow && !following) s->StateChanged.Subscribe<&SaveManager::SaveableChanged>(this);
+        if (!follow && following) s->StateChanged.Unsubscribe<&SaveManager::SaveableChanged>(this);
+    }
+}
+
+void SaveManager::SaveableChanged(Saveable<>& saveable) {
+    if (_restoring || IsSetAside(&saveable)) return;
+    ++_changes;
+    if (saveable.SaveAtOnce()) ++_atOnceChanges;
+}
+
+void SaveManager::SetAsideTwinGuids() {
+    const std::vector<const Saveable<>*> before = std::move(_setAside);  // said once only
+    _setAside.clear();
     std::unordered_map<std::string_view, const Saveable<>*> seen;
-    for (const Saveable<>* s : _saveables) {
+    for (size_t i = 0; i < _saveables.size(); ++i) {
+        const Saveable<>* s = _saveables[i];
         if (!s || s->GetGuid().empty()) continue;
         const auto [it, added] = seen.emplace(s->GetGuid(), s);
         if (added || it->second == s) continue;
-        throw ContentError(Path().empty() ? std::string() : AssetCache::AssetFile(Path()),
-                           "asset '" + Name() + "' (SaveManager)", "_saveables",
-                           "'" + Describe(*it->second) + "' and '" + Describe(*s) +
-                               "' have the same GUID \"" + s->GetGuid() +
-                               "\"; they would share one save entry and one would lose its value");
+        _setAside.push_back(s);
+        if (std::find(before.begin(), before.end(), s) != before.end()) continue;
+        const ContentError error(Path().empty() ? std::string() : AssetCache::AssetFile(Path()),
+                                 "asset '" + Name() + "' (SaveManager)",
+                                 "_saveables[" + std::to_string(i) + "]",
+                                 "'" + Describe(*it->second) + "' and '" + Describe(*s) +
+                                     "' have the same GUID \"" + s->GetGuid() + "\"; '" + Describe(*s) +
+                                     "' is not saved and starts from its initial value at every start");
+        Log::Error(std::string("Content error: ") + error.what(), this);
     }
+}
+
+bool SaveManager::IsSetAside(const Saveable<>* saveable) const {
+    return std::find(_setAside.begin(), _setAside.end(), saveable) != _setAside.end();
 }
 
 void SaveManager::RestoreAll() {
@@ -62,19 +92,39 @@ void SaveManager::RestoreAll() {
     const bool read = ReadSaveFile(parsed, bytes, problems) == FileState::Read;
     for (const std::string& problem : problems)
         Log::Error("The save file " + _savePath + ": " + problem + ".", this);
+    _restoring = true;
+    std::vector<std::string> repaired;
     for (Saveable<>* saveable : _saveables) {
         if (!saveable) {
             Log::Error("SaveManager has an empty entry in its saveables", this);
             continue;
         }
-        RestoreOne(*saveable, read ? parsed.Saves.Find(saveable->GetGuid()) : nullptr, problems);
+        const bool own = read && !IsSetAside(saveable);
+        const SaveState* saved = own ? parsed.Saves.Find(saveable->GetGuid()) : nullptr;
+        RestoreOne(*saveable, saved, problems);
+        // What took the saved state but holds another value was repaired on the way in.
+        if (saved && !saved->IsAbsent() && saved->GetKind() == saveable->CaptureState().GetKind() &&
+            !saved->SameAs(saveable->CaptureState()))
+            repaired.push_back(saveable->GetGuid());
     }
+    _restoring = false;
     if (read && !problems.empty()) {
         const std::string aside = file::KeepCopyAside(_savePath, bytes);
         Log::Error("Some of the save file could not be restored; everything else was. " +
                        (aside.empty() ? "The file as read could not be copied aside."
                                       : "The file as read is kept as " + aside + "."),
                    this);
+    } else if (!repaired.empty()) {
+        const std::string aside = file::KeepCopyAside(_savePath, bytes);
+        Log::Info("The save file held values that were repaired ('" + repaired.front() + "'" +
+                      (repaired.size() > 1 ? " and " + std::to_string(repaired.size() - 1) + " more" : "") +
+                      "); they are saved repaired" +
+                      (aside.empty() ? "." : ", and the file as read is kept as " + aside + "."),
+                  this);
+    }
+    if (!repaired.empty()) {
+        ++_changes;
+        ++_atOnceChanges;
     }
     const int32_t version = read ? parsed.Version : SAVE_VERSION;
     if (version > SAVE_VERSION)
@@ -153,14 +203,19 @@ void SaveManager::RestoreOne(Saveable<>& saveable, const SaveState* saved,
     }
 }
 
-bool SaveManager::SaveAll() {
+// Captures every value and lays the file out in _buffer; false when nothing may be written yet.
+bool SaveManager::Capture() {
     if (!_restored) {
         // Values that were never restored hold nothing of the player's: the file keeps what it has.
         Log::Info("The save is not written before it has been restored.", this);
         return false;
     }
+    if (_savePath.empty()) {
+        Log::Error("The save file could not be written (the save path is not set).", this);
+        return false;
+    }
     for (Saveable<>* saveable : _saveables) {
-        if (!saveable) continue;
+        if (!saveable || IsSetAside(saveable)) continue;
         if (saveable->GetGuid().empty()) {
             Log::Error("A saveable value without a GUID is not saved", saveable);
             continue;
@@ -169,11 +224,37 @@ bool SaveManager::SaveAll() {
     }
     _buffer.clear();
     SaveFileWriter::Write(_saveData, _buffer);
+    return true;
+}
+
+bool SaveManager::SaveAll() {
+    ReportBackgroundSaves();
+    if (!Capture()) return false;
     std::string error;
-    if (_savePath.empty()) error = "the save path is not set";
-    if (error.empty() && file::WriteAtomic(_savePath, _buffer, &error)) return true;
+    if (_writer->WriteNow(_savePath, _buffer, &error)) return true;
     Log::Error("The save file could not be written (" + error + "); the previous save is kept.", this);
     return false;
+}
+
+bool SaveManager::SaveAllInBackground() {
+    ReportBackgroundSaves();
+    if (!Capture()) return false;
+    _writer->Write(_savePath, _buffer);
+    return true;
+}
+
+void SaveManager::ReportBackgroundSaves() {
+    for (const std::string& error : _writer->TakeErrors())
+        Log::Error("The save file could not be written (" + error + "); the previous save is kept.", this);
+}
+
+void SaveManager::WaitForBackgroundSaves() {
+    _writer->WaitIdle();
+    ReportBackgroundSaves();
+}
+
+uint64_t SaveManager::FilesWritten() const {
+    return _writer->FilesWritten();
 }
 
 }  // namespace qv

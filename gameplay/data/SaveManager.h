@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/DefinitionAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
@@ -24,7 +25,9 @@ namespace qv {
 //   copy of the file as read is kept aside; a file that cannot be read at all is moved aside and the
 //   values take their initial values;
 // - the file is written through a temporary file that is flushed and renamed, and a save path that is a
-//   directory, a pipe or a device is never read nor replaced.
+//   directory, a pipe or a device is never read nor replaced;
+// - a value that had to be repaired on the way in (a negative balance, saved indices the database does
+//   not hold) counts as a change to be saved at once, and the file as read is kept aside.
 // RestoreCompleted is raised at the end of every restore.
 class SaveManager : public DefinitionAsset {
   public:
@@ -39,13 +42,27 @@ class SaveManager : public DefinitionAsset {
 
     void RestoreAll();
     // Returns false (the reason logged) when nothing was written: before the first restore, or when the
-    // file could not be written.
+    // file could not be written. Waits for a background save under way, and writes after it.
     bool SaveAll();
+    // Captures and lays out the values now, and writes the file on a thread of its own, so the frame does
+    // not wait for the disk. False when nothing was captured (before the first restore); a failed write is
+    // logged by the next ReportBackgroundSaves.
+    bool SaveAllInBackground();
+    // Logs the background saves that failed since the last call.
+    void ReportBackgroundSaves();
+    void WaitForBackgroundSaves();
+    uint64_t FilesWritten() const;
     bool Restored() const { return _restored; }
+
+    // Counts of the changes of the saveables since the asset was loaded, not counting the restore itself;
+    // the second counts those of values that are saved at once (and repairs of what the file held).
+    uint64_t Changes() const { return _changes; }
+    uint64_t AtOnceChanges() const { return _atOnceChanges; }
 
     const std::string& SavePath() const { return _savePath; }
     const std::vector<Saveable<>*>& Saveables() const { return _saveables; }
-    // Throws ContentError when two of them share a GUID.
+    // Of two saveables with one GUID the later is a content error, logged: it plays from its initial value
+    // and is never saved, so that it cannot take the other's entry.
     void SetSaveables(std::vector<Saveable<>*> saveables);
     // The bytes of the last file written.
     const std::string& LastWritten() const { return _buffer; }
@@ -61,14 +78,24 @@ class SaveManager : public DefinitionAsset {
     // Adds to problems when the saved state could not be used.
     void RestoreOne(Saveable<>& saveable, const SaveState* saved, std::vector<std::string>& problems);
     void KeepWhatIsNotRestored(const SaveData& parsed);
-    void CheckDistinctGuids() const;
+    void SetAsideTwinGuids();
+    bool IsSetAside(const Saveable<>* saveable) const;
+    bool Capture();
+    void FollowChanges(bool follow);
+    void SaveableChanged(Saveable<>& saveable);
 
     std::vector<Saveable<>*> _saveables;
+    // Those of _saveables whose GUID an earlier one has.
+    std::vector<const Saveable<>*> _setAside;
     SaveData _saveData;
     std::unique_ptr<SaveUpgrader> _saveUpgrader;
     std::string _savePath;
     std::string _buffer;
+    std::unique_ptr<BackgroundFileWriter> _writer;
     bool _restored = false;
+    bool _restoring = false;
+    uint64_t _changes = 0;
+    uint64_t _atOnceChanges = 0;
 };
 
 }  // namespace qv

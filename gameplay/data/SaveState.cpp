@@ -2,6 +2,13 @@
 
 namespace qv {
 
+bool SaveState::SameAs(const SaveState& other) const {
+    if (GetKind() != other.GetKind()) return false;
+    if (const int32_t* v = AsInt()) return *v == *other.AsInt();
+    if (const IntListPtr* l = AsIntList()) return **l == **other.AsIntList();
+    return true;
+}
+
 const char* KindName(SaveState::Kind kind) {
     switch (kind) {
         case SaveState::Kind::Absent:

@@ -27,6 +27,8 @@ class SaveState {
     bool IsAbsent() const { return GetKind() == Kind::Absent; }
     const int32_t* AsInt() const { return std::get_if<int32_t>(&_value); }
     const IntListPtr* AsIntList() const { return std::get_if<IntListPtr>(&_value); }
+    // The same kind and the same value (lists compared element by element).
+    bool SameAs(const SaveState& other) const;
 
   private:
     std::variant<std::monostate, int32_t, IntListPtr> _value;

@@ -40,22 +40,36 @@ class Saveable<void> : public DefinitionAsset {
     const std::string& GetGuid() const { return _guid; }
     void SetGuid(std::string guid) { _guid = std::move(guid); }
 
+    // Configuration: a change of this value is written at once (a purchase, a hire, a tool bought, a
+    // level reached), not only once the values have settled.
+    bool SaveAtOnce() const { return _saveAtOnce; }
+    void SetSaveAtOnce(bool atOnce) { _saveAtOnce = atOnce; }
+
     // The state to use when nothing is saved: the initial value.
     virtual SaveState GetDefaultValue() const = 0;
     // Throws InvalidCastError, leaving the value unchanged, when the state is of the wrong kind.
     virtual void RestoreState(const SaveState& state) = 0;
     virtual SaveState CaptureState() const = 0;
 
+    // Raised after every change of the runtime value: assignments, changes in place and those that raise
+    // no ValueChanged (Sort, repairs). The save manager follows it.
+    Event<Saveable<>&> StateChanged;
+
   protected:
     Saveable() = default;
     // For messages: the asset's name, else its content path.
     const std::string& AssetName() const { return Name().empty() ? Path() : Name(); }
+    void OnStateChanged() { StateChanged.Raise(*this); }
 
     std::string _guid;
+    bool _saveAtOnce = false;
 
   private:
     friend struct TypeAccess;
-    static void Reflect(TypeBuilder<Saveable<>>& b) { b.Field("_guid", &Saveable<>::_guid).Required(); }
+    static void Reflect(TypeBuilder<Saveable<>>& b) {
+        b.Field("_guid", &Saveable<>::_guid).Required();
+        b.Field("_saveAtOnce", &Saveable<>::_saveAtOnce);
+    }
 };
 
 template <class T>
@@ -66,6 +80,7 @@ class Saveable : public Saveable<> {
     void SetRuntimeValue(T value) {
         _runtimeValue = std::move(value);
         ValueChanged.Raise(_runtimeValue);
+        OnStateChanged();
     }
 
     const T& InitialValue() const { return _initialValue; }
@@ -81,6 +96,7 @@ class Saveable : public Saveable<> {
     // For values changed in place (lists).
     void OnValueChanged(const T& t) {
         if (ValueChanged.Count() > 0) ValueChanged.Raise(t);
+        OnStateChanged();
     }
 
     T _initialValue{};

@@ -54,7 +54,16 @@ void UniqueIntListVariable::AddElementAt(int index, int32_t element) {
 }
 
 void UniqueIntListVariable::Sort() {
-    if (_runtimeValue) std::sort(_runtimeValue->begin(), _runtimeValue->end());
+    if (!_runtimeValue || std::is_sorted(_runtimeValue->begin(), _runtimeValue->end())) return;
+    std::sort(_runtimeValue->begin(), _runtimeValue->end());
+    OnStateChanged();
+}
+
+size_t UniqueIntListVariable::RemoveElementsWhere(const std::function<bool(int32_t)>& drop) {
+    if (!_runtimeValue) return 0;
+    const size_t removed = std::erase_if(*_runtimeValue, drop);
+    if (removed > 0) OnStateChanged();
+    return removed;
 }
 
 IntList& UniqueIntListVariable::Runtime() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "gameplay/data/Saveable.h"
 
@@ -22,6 +24,9 @@ class UniqueIntListVariable : public Saveable<IntListPtr> {
     void AddElementAt(int index, int32_t element);
     // Ascending order, without an event.
     void Sort();
+    // Removes the elements for which drop holds, without ValueChanged (a repair made while the list's
+    // change is being handled); returns how many went.
+    size_t RemoveElementsWhere(const std::function<bool(int32_t)>& drop);
 
   private:
     IntList& Runtime();

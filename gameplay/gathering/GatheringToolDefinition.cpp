@@ -14,7 +14,7 @@ constexpr float kShortestUseInterval = 0.05f;
 }
 
 void GatheringToolDefinition::Reflect(TypeBuilder<GatheringToolDefinition>& b) {
-    b.Field("DatabaseIndex", &GatheringToolDefinition::_databaseIndex);
+    b.Field("DatabaseIndex", &GatheringToolDefinition::_databaseIndex).ReadOnly();
     b.Field("gatheringToolType", &GatheringToolDefinition::_gatheringToolType);
     b.Field("GatheringToolTemplate", &GatheringToolDefinition::_gatheringToolTemplate);
     b.Field("_tier", &GatheringToolDefinition::_tier);

@@ -23,7 +23,8 @@ class GatheringToolDefinition : public DefinitionAsset, public IDatabaseEntry {
     // Logs what a tool could not be used without, and repairs a UseInterval that is not positive.
     void OnEnable() override;
 
-    // Stored with the asset and rewritten by the database when it loads.
+    // Stored with the asset, shown read-only, and rewritten by the database when it loads and whenever
+    // it is edited.
     int32_t DatabaseIndex() const override { return _databaseIndex; }
     void SetDatabaseIndex(int32_t index) override { _databaseIndex = index; }
 

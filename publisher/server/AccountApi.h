@@ -4,22 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "publisher/server/Answer.h"
 #include "publisher/server/RequestVerifier.h"
-
-namespace Velmet {
-class WebContext;
-}
 
 namespace Velmet::server {
 
 class QueryString;
 class Storage;
-struct ApiError;
+class WebContext;
 struct ServerSettings;
 
 // The publisher's account API: login, the real-name check, the activity banners and gift codes, each a
-// signed GET answered in the reply envelope {"errno", "data", "msg"}. A request that fails a check gets
-// an error status with errno and msg saying why, and changes nothing.
+// signed GET answered in the reply envelope {"errno", "data", "msg"}. Each handler returns its reply, or
+// the error of a request that fails a check (an error status with errno and msg saying why), which then
+// changed nothing.
 class AccountApi {
   public:
     static constexpr size_t kMaxGameVersionBytes = 32;
@@ -29,30 +27,30 @@ class AccountApi {
 
     AccountApi(Storage& storage, const ServerSettings& settings);
 
-    void Login(WebContext& c);
-    void SetIdCard(WebContext& c);
-    void Activity(WebContext& c);
-    void GiftCode(WebContext& c);
+    Answer Login(const WebContext& c);
+    Answer SetIdCard(const WebContext& c);
+    Answer Activity(const WebContext& c);
+    Answer GiftCode(const WebContext& c);
 
-    // An error reply in the envelope.
-    static void Fail(WebContext& c, const ApiError& error);
+    // An error in the reply envelope.
+    static WebReply ErrorReply(const ApiError& error);
 
     // The server's clock in the requests' unit; tests move it.
     std::function<int64_t()> clock;
 
   private:
-    // The query read and its common part verified; on failure the error has been sent.
-    std::optional<QueryString> Accept(WebContext& c);
-    // The user named by the request, when it is one of this package's; on failure the error has been sent.
-    bool KnownUser(WebContext& c, const QueryString& q);
-    // Runs a handler's body, turning a storage failure into an error reply.
-    void Guard(WebContext& c, const std::function<void()>& body);
+    // The query read into `q` and its common part verified.
+    ApiError Accept(const WebContext& c, QueryString& q) const;
+    // Whether the user named by the request is one of this package's.
+    ApiError KnownUser(const QueryString& q) const;
+    // Runs a handler's body, turning a storage failure into an error.
+    static Answer Guard(const std::function<Answer()>& body);
     std::string PictureOrigin(const WebContext& c) const;
 
     Storage& _storage;
     RequestVerifier _verifier;
-    std::string _idCardHashKey;
-    std::string _publicUrl;
+    std::string _id_card_hash_key;
+    std::string _public_url;
     bool _https;
 };
 

@@ -13,10 +13,10 @@
 #include "engine/core/Log.h"
 #include "publisher/server/AccountApi.h"
 #include "publisher/server/ApiError.h"
+#include "publisher/server/HttplibAdapter.h"
 #include "publisher/server/RequestLog.h"
 #include "publisher/server/ServerSettings.h"
 #include "publisher/server/Storage.h"
-#include "publisher/web/WebContext.h"
 
 namespace Velmet::server {
 namespace {
@@ -87,8 +87,8 @@ struct PublisherServer::Impl {
         http->set_error_handler(
             httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
                 if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-                WebContext c = WebContext::Create(req, res);
-                AccountApi::Fail(c, ErrorFor(res.status));
+                (void)req;
+                HttplibAdapter::Write(AccountApi::ErrorReply(ErrorFor(res.status)), res);
                 return httplib::Server::HandlerResponse::Handled;
             }));
         http->set_exception_handler(
@@ -100,19 +100,23 @@ struct PublisherServer::Impl {
                 } catch (...) {
                     qv::Log::Error("Publisher server: a handler failed");
                 }
+                (void)req;
                 res = httplib::Response();
-                WebContext c = WebContext::Create(req, res);
-                AccountApi::Fail(c, ErrorFor(500));
+                HttplibAdapter::Write(AccountApi::ErrorReply(ErrorFor(500)), res);
             });
         http->set_logger(
             [this](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
     }
 
+    // A handler's answer written to the response: its reply, or its error in the envelope.
+    static void Answer(const server::Answer& answer, httplib::Response& res) {
+        HttplibAdapter::Write(answer.ok() ? answer.reply() : AccountApi::ErrorReply(answer.error()), res);
+    }
+
     template <class Handler>
     auto Api(Handler handler) {
         return [this, handler](const httplib::Request& req, httplib::Response& res) {
-            WebContext c = WebContext::Create(req, res);
-            (api.*handler)(c);
+            Answer((api.*handler)(HttplibAdapter::ContextOf(req)), res);
         };
     }
 
@@ -121,17 +125,17 @@ struct PublisherServer::Impl {
         http->Get("/v1/user/setidcard", Api(&AccountApi::SetIdCard));
         http->Get("/v1/activity", Api(&AccountApi::Activity));
         http->Get("/v1/user/giftcode", Api(&AccountApi::GiftCode));
-        http->Get("/pictures/.*",
-                  [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
-        http->Get("/health",
-                  [this](const httplib::Request& req, httplib::Response& res) { Health(req, res); });
-        http->Options(".*", [](const httplib::Request& req, httplib::Response& res) {
-            WebContext c = WebContext::Create(req, res);
-            c.SendResponse();
+        http->Get("/pictures/.*", [this](const httplib::Request& req, httplib::Response& res) {
+            Answer(Picture(HttplibAdapter::ContextOf(req)), res);
         });
-        const auto notAllowed = [](const httplib::Request& req, httplib::Response& res) {
-            WebContext c = WebContext::Create(req, res);
-            AccountApi::Fail(c, ErrorFor(405));
+        http->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
+            HttplibAdapter::Write(Health(), res);
+        });
+        http->Options(".*", [](const httplib::Request&, httplib::Response& res) {
+            HttplibAdapter::Write(WebReply::Empty(), res);
+        });
+        const auto notAllowed = [](const httplib::Request&, httplib::Response& res) {
+            Answer(ErrorFor(405), res);
         };
         http->Post(".*", notAllowed);
         http->Put(".*", notAllowed);
@@ -139,40 +143,38 @@ struct PublisherServer::Impl {
         http->Delete(".*", notAllowed);
     }
 
-    void Picture(const httplib::Request& req, httplib::Response& res) {
-        WebContext c = WebContext::Create(req, res);
+    server::Answer Picture(const WebContext& c) {
         std::smatch m;
-        if (!std::regex_match(req.path, m, kPicture)) return AccountApi::Fail(c, ErrorFor(404));
+        const std::string target = "/" + c.path.substr(0, c.path.find('?'));
+        if (!std::regex_match(target, m, kPicture)) return ErrorFor(404);
         const std::string name = m[1];
-        if (req.get_header_value("If-None-Match") == '"' + name + '"') {
-            c.WriteHeader();
-            res.set_header("ETag", '"' + name + '"');
-            res.status = 304;
-            c.Close();
-            return;
+        const std::string etag = '"' + name + '"';
+        if (c.GetHeader("If-None-Match") == etag) {
+            WebReply notModified = WebReply::Empty();
+            notModified.status = 304;
+            return notModified.Header("ETag", etag);
         }
         std::optional<StoredPicture> picture;
         try {
             picture = storage.GetPicture(name);
         } catch (const StorageError& e) {
             qv::Log::Error(std::string("Publisher server: storage failure: ") + e.what());
-            return AccountApi::Fail(c, ApiError::Make(503, ApiError::kStorageUnavailable,
-                                                      "the account store is unavailable; try again later"));
+            return ApiError::Make(503, ApiError::kStorageUnavailable,
+                                  "the account store is unavailable; try again later");
         }
-        if (!picture) return AccountApi::Fail(c, ErrorFor(404));
+        if (!picture) return ErrorFor(404);
         // Content-addressed, so a picture never changes under its name.
-        res.set_header("Cache-Control", "public, max-age=31536000, immutable");
-        res.set_header("ETag", '"' + name + '"');
-        res.set_header("X-Content-Type-Options", "nosniff");
-        c.SendResponse(picture->bytes, 200, picture->content_type);
+        return WebReply::Bytes(picture->bytes, 200, picture->content_type)
+            .Header("Cache-Control", "public, max-age=31536000, immutable")
+            .Header("ETag", etag)
+            .Header("X-Content-Type-Options", "nosniff");
     }
 
-    void Health(const httplib::Request& req, httplib::Response& res) {
-        WebContext c = WebContext::Create(req, res);
+    WebReply Health() {
         const bool up = storage.Healthy();
         const std::string body = std::string("{\"status\":\"") + (up ? "ok" : "unavailable") +
                                  "\",\"storage\":\"" + storage.Kind() + "\"}";
-        c.SendResponse(body, up ? 200 : 503, WebContext::kJson);
+        return WebReply::Bytes(body, up ? 200 : 503, WebReply::kJson);
     }
 
     void Log(const httplib::Request& req, const httplib::Response& res) {

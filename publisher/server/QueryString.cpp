@@ -52,7 +52,7 @@ std::string_view QueryString::Of(std::string_view target) {
 
 bool QueryString::Fail(Fault fault, std::string key) {
     _fault = fault;
-    _faultKey = std::move(key);
+    _fault_key = std::move(key);
     _values.clear();
     return false;
 }
@@ -63,20 +63,20 @@ bool QueryString::Add(std::string_view pair, const Limits& limits) {
     auto value = Decode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
     if (!key || !value) return Fail(Fault::BadEscape, key ? Printable(*key) : "");
     if (key->empty()) return Fail(Fault::EmptyKey);
-    if (key->size() > limits.maxKeyBytes) return Fail(Fault::KeyTooLong);
+    if (key->size() > limits.max_key_bytes) return Fail(Fault::KeyTooLong);
     const std::string shown = Printable(*key);
     if (!Utf8::IsValid(*key) || !Utf8::IsValid(*value)) return Fail(Fault::NotUtf8, shown);
     if (Utf8::HasControl(*key) || Utf8::HasControl(*value)) return Fail(Fault::ControlCharacter, shown);
-    if (value->size() > limits.maxValueBytes) return Fail(Fault::ValueTooLong, shown);
+    if (value->size() > limits.max_value_bytes) return Fail(Fault::ValueTooLong, shown);
     if (_values.count(*key)) return Fail(Fault::RepeatedKey, shown);
-    if (_values.size() == limits.maxKeys) return Fail(Fault::TooManyKeys);
+    if (_values.size() == limits.max_keys) return Fail(Fault::TooManyKeys);
     _values.emplace(std::move(*key), std::move(*value));
     return true;
 }
 
 QueryString QueryString::Parse(std::string_view query, const Limits& limits) {
     QueryString q;
-    if (query.size() > limits.maxLength) {
+    if (query.size() > limits.max_length) {
         q.Fail(Fault::TooLong);
         return q;
     }
@@ -99,7 +99,7 @@ std::optional<std::string_view> QueryString::Get(std::string_view key) const {
 }
 
 std::string QueryString::Describe() const {
-    const std::string key = "'" + _faultKey + "'";
+    const std::string key = "'" + _fault_key + "'";
     switch (_fault) {
         case Fault::None:
             return "";

@@ -13,10 +13,10 @@ namespace Velmet::server {
 class QueryString {
   public:
     struct Limits {
-        size_t maxLength = 4096;  // the raw query, before decoding
-        size_t maxKeys = 16;
-        size_t maxKeyBytes = 32;
-        size_t maxValueBytes = 1024;  // decoded; each endpoint has tighter limits of its own
+        size_t max_length = 4096;  // the raw query, before decoding
+        size_t max_keys = 16;
+        size_t max_key_bytes = 32;
+        size_t max_value_bytes = 1024;  // decoded; each endpoint has tighter limits of its own
     };
 
     enum class Fault {
@@ -40,7 +40,7 @@ class QueryString {
     Fault fault() const { return _fault; }
     bool ok() const { return _fault == Fault::None; }
     // The key the fault is about ("" when it is about the whole query); never a value.
-    const std::string& faultKey() const { return _faultKey; }
+    const std::string& faultKey() const { return _fault_key; }
     // What went wrong, for an error reply.
     std::string Describe() const;
 
@@ -54,7 +54,7 @@ class QueryString {
     bool Fail(Fault fault, std::string key = {});
     std::map<std::string, std::string, std::less<>> _values;
     Fault _fault = Fault::None;
-    std::string _faultKey;
+    std::string _fault_key;
 };
 
 }  // namespace Velmet::server

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <tuple>
 
-#include "publisher/api/MD5Maker.h"
 #include "publisher/server/QueryString.h"
+#include "publisher/wire/MD5Maker.h"
 
 namespace Velmet::server {
 namespace {
@@ -75,7 +75,7 @@ ApiError RequestVerifier::Verify(const QueryString& query, int64_t now) const {
     const auto package = _packages.find(packageId);
     if (package == _packages.end())
         return ApiError::Make(403, ApiError::kUnknownPackage, "the package id is not known to this server");
-    if (!SameSignature(MD5Maker::GenerateSignature(packageId, timeText, package->second), sign))
+    if (!SameSignature(wire::MD5Maker::GenerateSignature(packageId, timeText, package->second), sign))
         return ApiError::Make(401, ApiError::kBadSignature, "the signature does not match");
     if (*time < now - _window || *time > now + _window)
         return ApiError::Make(401, ApiError::kStaleTime,

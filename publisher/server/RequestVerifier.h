@@ -23,8 +23,8 @@ class RequestVerifier {
 
     RequestVerifier(Packages packages, int64_t windowMilliseconds);
 
-    // `now` is the server's clock in the requests' unit (RequestTime: local milliseconds since 1 January
-    // of the year 1).
+    // `now` is the server's clock in the requests' unit (wire::RequestTime: local milliseconds since 1
+    // January of the year 1).
     ApiError Verify(const QueryString& query, int64_t now) const;
 
     // A parameter that must be present, at most `maxBytes` long and, unless `allowEmpty`, not empty.

@@ -12,7 +12,7 @@
 #include "publisher/taptap/TapTapService.h"
 #include "publisher/taptap/sdk/TapSdk.h"
 
-namespace qv {
+namespace qv::taptap {
 
 void AntiAddictionPause::Reflect(TypeBuilder<AntiAddictionPause>& b) {
     b.Field("panel", &AntiAddictionPause::panel);
@@ -82,4 +82,4 @@ void AntiAddictionPause::Resume() {
     if (GameObject* p = panel.get()) p->SetActive(false);
 }
 
-}  // namespace qv
+}  // namespace qv::taptap

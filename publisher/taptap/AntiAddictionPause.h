@@ -5,13 +5,16 @@
 #include "engine/core/Ref.h"
 
 namespace qv {
-
 class GameObject;
-class TapTapService;
 class UIText;
 template <class T>
 class TypeBuilder;
 struct TypeAccess;
+}  // namespace qv
+
+namespace qv::taptap {
+
+class TapTapService;
 
 // Stops play while the TapTap anti-addiction service says the signed-in player may not play: the game's
 // time stands still (time scale 0) and `panel` (an object below this one) shows the service's message
@@ -48,4 +51,4 @@ class AntiAddictionPause final : public Component {
     float _resumeScale = 1.f;
 };
 
-}  // namespace qv
+}  // namespace qv::taptap

@@ -9,7 +9,7 @@
 #include "publisher/taptap/standin/ScriptedClock.h"
 #include "publisher/taptap/standin/StandInPlatform.h"
 
-namespace qv {
+namespace qv::taptap {
 namespace {
 
 std::unique_ptr<taptap::TapSdk> MakeStandIn(const TapTapSettings::Values& settings) {
@@ -49,4 +49,4 @@ void TapPlatform::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Network && _sdk) _sdk->RunCallbacks();
 }
 
-}  // namespace qv
+}  // namespace qv::taptap

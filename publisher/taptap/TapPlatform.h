@@ -3,11 +3,9 @@
 
 #include "engine/core/EngineService.h"
 
-namespace qv {
+namespace qv::taptap {
 
-namespace taptap {
 class TapSdk;
-}
 
 // The TapTap platform of the running engine: made on first use from the settings ("platform" in
 // TapTapSettings; the stand-in is the only implementation today), its callbacks run once a frame before
@@ -30,4 +28,4 @@ class TapPlatform final : public EngineService {
     std::unique_ptr<taptap::TapSdk> _sdk;
 };
 
-}  // namespace qv
+}  // namespace qv::taptap

@@ -11,7 +11,7 @@
 #include "publisher/taptap/sdk/TapException.h"
 #include "publisher/taptap/sdk/TapSdk.h"
 
-namespace qv {
+namespace qv::taptap {
 
 namespace {
 
@@ -84,4 +84,4 @@ void TapTapService::QuickAntiAddiction(const std::string& userIdentifier) {
     TapPlatform::Sdk().StartupWithTapTap(userIdentifier);
 }
 
-}  // namespace qv
+}  // namespace qv::taptap

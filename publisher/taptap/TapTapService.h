@@ -6,11 +6,13 @@
 #include "engine/core/Routine.h"
 
 namespace qv {
-
 class GameObject;
 template <class T>
 class TypeBuilder;
 struct TypeAccess;
+}  // namespace qv
+
+namespace qv::taptap {
 
 // Connects the game to the TapTap platform: sets the SDK up when created (core, account login and
 // the anti-addiction service, for the mainland-China region), signs the player in when Login is called
@@ -43,4 +45,4 @@ class TapTapService final : public Component {
     Routine LoginRoutine();
 };
 
-}  // namespace qv
+}  // namespace qv::taptap

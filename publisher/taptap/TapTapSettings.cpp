@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "publisher/taptap/TapTapService.h"
 
-namespace qv {
+namespace qv::taptap {
 namespace {
 
 using nlohmann::json;
@@ -146,4 +146,4 @@ void TapTapSettings::ApplyTo(TapTapService& service) {
                      &service);
 }
 
-}  // namespace qv
+}  // namespace qv::taptap

@@ -7,7 +7,7 @@
 #include "publisher/taptap/standin/LocalTime.h"
 #include "publisher/taptap/standin/ScriptedLogin.h"
 
-namespace qv {
+namespace qv::taptap {
 
 class TapTapService;
 
@@ -56,4 +56,4 @@ class TapTapSettings {
     static void ApplyTo(TapTapService& service);
 };
 
-}  // namespace qv
+}  // namespace qv::taptap

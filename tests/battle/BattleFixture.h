@@ -9,6 +9,7 @@
 #include "battle/units/CharacterAI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
+#include "battle/waves/GameManager.h"
 #include "battle/waves/PlayerHouse.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
@@ -111,9 +112,11 @@ class BattleTest : public ::testing::Test {
         return house;
     }
 
-    // The battle screen as the shipped scene has it: health slider, time and survival labels, the tutorial
-    // panel (with TutrialUI) and the defeat menu with its "Restart" and "Continue" buttons.
+    // The battle screen as the shipped scene has it, after the scene's GameManager: health slider, time
+    // and survival labels, the tutorial panel (with TutrialUI) and the defeat menu with its "Restart" and
+    // "Continue" buttons.
     static GameStatusUI* Screen() {
+        GameObject::Create("Game Manager")->AddComponent<GameManager>();
         GameObject* root = GameObject::CreateInactive("Battle Screen");
         auto child = [](GameObject* parent, const std::string& name) {
             GameObject* go = GameObject::CreateInactive(name);
@@ -136,6 +139,7 @@ class BattleTest : public ::testing::Test {
         root->SetActive(true);
         return screen;
     }
+    static GameManager* Manager() { return GameManager::Get(); }
     static GameObject* Menu(const GameStatusUI* s) { return s->dead_menu.get(); }
     static GameObject* Tutorial(const GameStatusUI* s) { return s->tutrial_menu.get(); }
     static UIButton* MenuButton(const GameStatusUI* s, const char* name) {

@@ -96,8 +96,8 @@ TEST_F(ScreensTest, ContinueKillsEveryListedEnemyAlsoTheDeadAndSkipsTheDestroyed
     CharacterAI* fresh = Unit("Fresh", Vec3(10.f, 0.f, 0.f), 1, Data());
     CharacterAI* dead = Unit("Dead", Vec3(12.f, 0.f, 0.f), 1, Data());
     CharacterAI* gone = Unit("Gone", Vec3(14.f, 0.f, 0.f), 1, Data());
-    for (CharacterAI* e : {fresh, dead, gone}) screen->enemys.emplace_back(e->gameObject());
-    screen->enemys.emplace_back(Post("Plain", Vec3(16.f, 0.f, 0.f), 1, Data())->gameObject());
+    for (CharacterAI* e : {fresh, dead, gone}) Manager()->enemys.emplace_back(e->gameObject());
+    Manager()->enemys.emplace_back(Post("Plain", Vec3(16.f, 0.f, 0.f), 1, Data())->gameObject());
     Frames(1);
     dead->model->GoDead();
     Frames(20);  // 5 s into its removal
@@ -107,7 +107,7 @@ TEST_F(ScreensTest, ContinueKillsEveryListedEnemyAlsoTheDeadAndSkipsTheDestroyed
     PlayerHouse::Get()->model->healthy = 0.f;
     Frames(1);
     ClickThenFrame(MenuButton(screen, "Continue"));
-    EXPECT_TRUE(screen->enemys.empty());
+    EXPECT_TRUE(Manager()->enemys.empty());
     EXPECT_TRUE(In(fresh, StateType::Dead));
     EXPECT_EQ(fresh->model->healthy, 0.f);
     Frames(36);  // 9 s: the dead one's removal started over

@@ -54,19 +54,19 @@ TEST_F(WavesTest, TheFirstWaveStartsWhenTheCountDownReachesExactlyZeroAndEachWav
     Frames(3);
     EXPECT_EQ(wave->CountDown(), 0.25f);
     EXPECT_EQ(screen->time->Text(), "0.25");
-    EXPECT_TRUE(screen->enemys.empty());
+    EXPECT_TRUE(Manager()->enemys.empty());
     Frames(1);
-    ASSERT_EQ(screen->enemys.size(), 1u) << "at exactly 0";
+    ASSERT_EQ(Manager()->enemys.size(), 1u) << "at exactly 0";
     EXPECT_EQ(screen->time->Text(), "0") << "shown before the reset";
     EXPECT_EQ(screen->survival->Text(), "0");
     EXPECT_EQ(wave->spawn_count, 2);
     EXPECT_EQ(wave->CountDown(), 1.f);
-    GameObject* first = screen->enemys[0].get();
+    GameObject* first = Manager()->enemys[0].get();
     EXPECT_EQ(first->transform()->Parent(), nullptr) << "moved to the scene root";
     EXPECT_NEAR(glm::distance(first->transform()->Position(), Vec3(6.f, 0.f, 3.f)), 0.f, 1e-5f);
     EXPECT_NEAR(first->transform()->EulerAngles().y, 270.f, 1e-3f);
     Frames(4);
-    EXPECT_EQ(screen->enemys.size(), 3u);
+    EXPECT_EQ(Manager()->enemys.size(), 3u);
     EXPECT_EQ(screen->survival->Text(), "1");
     EXPECT_EQ(wave->spawn_count, 3);
 }
@@ -75,13 +75,13 @@ TEST_F(WavesTest, TheOvershootBelowZeroIsDroppedAndAPauseHoldsTheCountDown) {
     GameStatusUI* screen = RunningScreen();
     EnemyWave* wave = Wave(0.6f, {Grunt()});
     Frames(3);  // 0.6 - 0.75: a wave, and a full 0.6 s to the next
-    ASSERT_EQ(screen->enemys.size(), 1u);
+    ASSERT_EQ(Manager()->enemys.size(), 1u);
     EXPECT_FLOAT_EQ(std::stof(screen->time->Text()), -0.15f) << "slightly below 0, sign kept";
     EXPECT_EQ(wave->CountDown(), 0.6f);
     Time::SetTimeScale(0.f);
     Frames(40);
     EXPECT_EQ(wave->CountDown(), 0.6f);
-    EXPECT_EQ(screen->enemys.size(), 1u);
+    EXPECT_EQ(Manager()->enemys.size(), 1u);
 }
 
 TEST_F(WavesTest, RewardPointsGrowByTenAfterTheNinthWaveNotTheTenthAndAreWrittenAtOnce) {
@@ -104,17 +104,17 @@ TEST_F(WavesTest, RewardPointsGrowByTenAfterTheNinthWaveNotTheTenthAndAreWritten
 TEST_F(WavesTest, OneTemplateIsAlwaysTheOneAndRandomPicksReachEveryTemplate) {
     content.Write("prefabs/Rider.prefab.json", R"({ "root": { "name": "Rider",
         "components": [ { "type": "CharacterModel", "model": "units/Grunt", "team": 1 } ] } })");
-    GameStatusUI* screen = RunningScreen();
+    RunningScreen();
     EnemyWave* wave = Wave(1000.f, {Grunt(), PrefabRef<>(Assets::LoadPrefab("prefabs/Rider"))});
     for (int i = 0; i < 60; ++i) wave->SpawnOne();
     int riders = 0;
-    for (const auto& e : screen->enemys) riders += e->Name() == "Rider";
+    for (const auto& e : Manager()->enemys) riders += e->Name() == "Rider";
     EXPECT_GT(riders, 10);
     EXPECT_LT(riders, 50);
     wave->enemy.resize(1);
-    screen->enemys.clear();
+    Manager()->enemys.clear();
     for (int i = 0; i < 10; ++i) wave->SpawnOne();
-    for (const auto& e : screen->enemys) EXPECT_EQ(e->Name(), "Grunt");
+    for (const auto& e : Manager()->enemys) EXPECT_EQ(e->Name(), "Grunt");
 }
 
 TEST_F(WavesTest, AWaveWithoutTemplatesOrABattleWithoutScreenOrHouseLogsAndGoesOn) {
@@ -185,7 +185,7 @@ TEST_F(WavesTest, TheSpawnerPutsOneSoldierAtItsSpawnPointPerCall) {
     content.Write("prefabs/Soldier.prefab.json", R"({ "root": { "name": "Soldier",
         "transform": { "rotation": [0, 180, 0] },
         "components": [ { "type": "CharacterModel", "model": "units/Grunt", "team": 0 } ] } })");
-    GameStatusUI* screen = RunningScreen();
+    RunningScreen();
     GameObject* point = GameObject::Create("Spawn Point");
     point->transform()->SetPosition(Vec3(3.f, 0.f, -2.f));
     auto* spawner = GameObject::Create("Barracks")->AddComponent<SoliderSpawner>();
@@ -201,7 +201,7 @@ TEST_F(WavesTest, TheSpawnerPutsOneSoldierAtItsSpawnPointPerCall) {
         EXPECT_EQ(At(s), Vec3(3.f, 0.f, -2.f));
         EXPECT_NEAR(std::abs(s->transform()->EulerAngles().y), 180.f, 1e-3f);
     }
-    EXPECT_TRUE(screen->enemys.empty() && screen->soliders.empty()) << "no list takes soldiers";
+    EXPECT_TRUE(Manager()->enemys.empty() && Manager()->soliders.empty()) << "no list takes soldiers";
     LogCapture log;
     spawner->spawn_pos.Reset();
     spawner->SpawnOne();

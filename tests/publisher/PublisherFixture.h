@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
 #include "engine/net/HttpClient.h"
-#include "publisher/api/PublisherSettings.h"
-#include "publisher/api/RequestTime.h"
-#include "publisher/entry/EntryGame.h"
+#include "publisher/client/EntryGame.h"
+#include "publisher/client/PublisherSettings.h"
+#include "publisher/wire/RequestTime.h"
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -26,11 +26,11 @@ class PublisherTest : public ::testing::Test {
         Application::SetPersistentDataPath(data.String());
         Preferences::Reload();
         Velmet::PublisherSettings::Reset();
-        Velmet::RequestTime::SetFixedForTests("");
+        Velmet::wire::RequestTime::SetFixedForTests("");
         Velmet::EntryGame::first_in = true;
         net::HttpClient::Get().SetCaFile(server.CaFile());
     }
-    ~PublisherTest() override { Velmet::RequestTime::SetFixedForTests(""); }
+    ~PublisherTest() override { Velmet::wire::RequestTime::SetFixedForTests(""); }
 
     // Runs paced frames until the predicate holds; false after `seconds` of wall-clock time.
     bool RunUntil(const std::function<bool()>& done, double seconds = 10) {

@@ -5,10 +5,12 @@
 #include <atomic>
 
 #include "apps/quorvia/GameSession.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
+#include "gameplay/data/SaveManager.h"
 
 namespace qv::test {
 namespace fs = std::filesystem;
@@ -129,6 +131,10 @@ void Scenario::PressKey(Key key) {
 
 GameObject* Scenario::Find(const std::string& path) const {
     return GameObject::Find(path);
+}
+
+void Scenario::WaitForBackgroundSaves() {
+    if (auto* saves = Assets::Load<SaveManager>("assets/data/SaveManager")) saves->WaitForBackgroundSaves();
 }
 
 void Scenario::Quit() {

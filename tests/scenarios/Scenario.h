@@ -65,6 +65,8 @@ class Scenario {
 
     // Ends the run the way the player does (quit notifications: the save is written).
     void Quit();
+    // Returns once the game's saves written in the background (while it plays) are on disk.
+    void WaitForBackgroundSaves();
 
   private:
     void Start();

@@ -1,6 +1,6 @@
 #include "tests/support/FakePublisher.h"
 
-#include "publisher/api/MD5Maker.h"
+#include "publisher/wire/MD5Maker.h"
 #include "tests/support/TestPictures.h"
 
 namespace qv::test {
@@ -62,8 +62,8 @@ void FakePublisher::Answer(const httplib::Request& req, httplib::Response& res) 
     seen.path = req.path;
     seen.target = req.target;
     for (const auto& [k, v] : req.params) seen.params.emplace(k, v);
-    seen.signed_ok = seen.Param("sign") ==
-                     Velmet::MD5Maker::GenerateSignature(seen.Param("package_id"), seen.Param("time"), _key);
+    seen.signed_ok = seen.Param("sign") == Velmet::wire::MD5Maker::GenerateSignature(
+                                               seen.Param("package_id"), seen.Param("time"), _key);
     std::lock_guard lock(_mutex);
     _seen.push_back(seen);
     if (req.path == "/v1/user/setidcard" && !_replies.count(req.path)) {

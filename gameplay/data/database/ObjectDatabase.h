@@ -19,8 +19,10 @@ class ObjectDatabase : public DefinitionAsset {
     static_assert(std::is_base_of_v<IDatabaseEntry, TObject>);
 
   public:
-    // Numbers every entry by its position, whatever index it held before.
+    // Numbers every entry by its position, whatever index it held before: at load, and again after an
+    // edit (the tuning overlay, a reload of its file), so that no entry keeps a stale number.
     void OnEnable() override { AssignIndices(); }
+    void OnValidate() override { AssignIndices(); }
     void AssignIndices() {
         for (size_t i = 0; i < _objects.size(); ++i)
             if (_objects[i]) _objects[i]->SetDatabaseIndex(static_cast<int32_t>(i));

@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetCache.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
 #include "gameplay/pickables/PickableDefinition.h"
 
 namespace qv {
@@ -16,11 +17,16 @@ DefinitionProblem DefinitionProblem::OfKind(const PickableDefinition* kind, cons
     return {};
 }
 
-void DefinitionProblem::ThrowIfFromFile(const DefinitionAsset& asset, const DefinitionProblem& problem) {
+std::string DefinitionProblem::In(const DefinitionAsset& asset) const {
+    const std::string file = asset.Path().empty() ? std::string() : AssetCache::AssetFile(asset.Path());
+    const std::string object =
+        "asset '" + asset.Name() + "'" + (asset.TypeName().empty() ? "" : " (" + asset.TypeName() + ")");
+    return file.empty() ? object + ": " + Describe() : ContentError(file, object, field, problem).what();
+}
+
+void DefinitionProblem::LogIfFromFile(const DefinitionAsset& asset, const DefinitionProblem& problem) {
     if (!problem || asset.Path().empty()) return;
-    throw ContentError(AssetCache::AssetFile(asset.Path()),
-                       "asset '" + asset.Name() + "' (" + asset.TypeName() + ")", problem.field,
-                       problem.problem);
+    Log::Error("Content error: " + problem.In(asset), &asset);
 }
 
 }  // namespace qv

@@ -17,9 +17,13 @@ struct DefinitionProblem {
 
     // A kind the building takes or makes: it must be named and have a pool for its items.
     static DefinitionProblem OfKind(const PickableDefinition* kind, const std::string& field);
-    // Throws the problem as a content error naming the asset's file, unless the asset was made in code
-    // (no file), whose maker answers for it.
-    static void ThrowIfFromFile(const DefinitionAsset& asset, const DefinitionProblem& problem);
+    // "rules/Bakery.asset.json: asset 'Bakery' (MultipleConditionRuleset): field 'Output.Count': ...";
+    // without the file for an asset made in code.
+    std::string In(const DefinitionAsset& asset) const;
+
+    // A content error, not a failed load: logged with the asset's file and the field, and only the
+    // buildings on that asset stand idle (each says so). An asset made in code is left to its maker.
+    static void LogIfFromFile(const DefinitionAsset& asset, const DefinitionProblem& problem);
 };
 
 }  // namespace qv

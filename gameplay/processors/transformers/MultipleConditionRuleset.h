@@ -22,8 +22,10 @@ class MultipleConditionRuleset : public DefinitionAsset {
     // The first fault: no inputs, too many, a kind left out, listed twice or without a pool, a count
     // below 1.
     DefinitionProblem Problem() const;
-    // A faulty ruleset read from a file fails its load.
-    void OnEnable() override { DefinitionProblem::ThrowIfFromFile(*this, Problem()); }
+    // A faulty ruleset read from a file is logged as a content error when it loads and when it is
+    // edited; the buildings on it stand idle.
+    void OnEnable() override { DefinitionProblem::LogIfFromFile(*this, Problem()); }
+    void OnValidate() override { OnEnable(); }
 
   private:
     friend struct TypeAccess;

@@ -30,9 +30,7 @@ void PickableTransformerMultipleCondition::OnCreate() {
         return;
     }
     if (DefinitionProblem p = _multipleConditionDefinition->Problem()) {
-        Log::Error(
-            "Multiple-condition definition '" + _multipleConditionDefinition->Name() + "': " + p.Describe(),
-            this);
+        Log::Error(p.In(*_multipleConditionDefinition) + "; this building takes and makes nothing.", this);
         return;
     }
     const MultipleConditionRuleset& ruleset = *Ruleset();

@@ -26,7 +26,7 @@ void PickableTransformerStockpiler::OnCreate() {
         return;
     }
     if (DefinitionProblem p = _stockpilerDefinition->Problem()) {
-        Log::Error("Stockpiler definition '" + _stockpilerDefinition->Name() + "': " + p.Describe(), this);
+        Log::Error(p.In(*_stockpilerDefinition) + "; this building takes and makes nothing.", this);
         return;
     }
     if (!_unmodifiedStockpilePoint) {

@@ -34,7 +34,7 @@ void StockpilerDefinition::OnEnable() {
     _collectingFromInventoryInterval =
         RepairToRange(_collectingFromInventoryInterval, 0.01f, 2.f, "CollectingFromInventoryInterval", this);
     // The ruleset checks itself when it loads; here only that there is one.
-    if (!_ruleset) DefinitionProblem::ThrowIfFromFile(*this, Problem());
+    if (!_ruleset) DefinitionProblem::LogIfFromFile(*this, Problem());
 }
 
 }  // namespace qv

@@ -38,8 +38,8 @@ class StockpilerDefinition : public DefinitionAsset {
 
     // The first fault that leaves the building unable to work: no ruleset, or a faulty one.
     DefinitionProblem Problem() const;
-    // Values outside the editor's ranges are repaired and logged; a definition read from a file
-    // without a ruleset fails its load.
+    // Values outside the editor's ranges are repaired and logged, as is a definition read from a file
+    // without a ruleset (its buildings stand idle).
     void OnEnable() override;
 
   private:

@@ -21,8 +21,10 @@ class StockpilerRuleset : public DefinitionAsset {
 
     // The first fault: a kind left out, or one without a pool.
     DefinitionProblem Problem() const;
-    // A faulty ruleset read from a file fails its load.
-    void OnEnable() override { DefinitionProblem::ThrowIfFromFile(*this, Problem()); }
+    // A faulty ruleset read from a file is logged as a content error when it loads and when it is
+    // edited; the buildings on it stand idle.
+    void OnEnable() override { DefinitionProblem::LogIfFromFile(*this, Problem()); }
+    void OnValidate() override { OnEnable(); }
 
   private:
     friend struct TypeAccess;

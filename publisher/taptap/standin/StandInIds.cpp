@@ -1,6 +1,6 @@
 #include "publisher/taptap/standin/StandInIds.h"
 
-#include "publisher/web/HexText.h"
+#include "publisher/wire/HexText.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -17,7 +17,7 @@ std::string Digest(const std::string& text) {
     unsigned int size = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 failed");
-    return Velmet::HexText::Encode(digest, 16);
+    return Velmet::wire::HexText::Encode(digest, 16);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ std::string StandInIds::RandomHex(size_t bytes) {
     std::vector<unsigned char> data(bytes);
     if (RAND_bytes(data.data(), static_cast<int>(bytes)) != 1)
         throw std::runtime_error("no secure random source");
-    return Velmet::HexText::Encode(data.data(), bytes);
+    return Velmet::wire::HexText::Encode(data.data(), bytes);
 }
 
 std::string StandInIds::Openid(const std::string& accountId, const std::string& clientId) {

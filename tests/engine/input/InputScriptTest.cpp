@@ -109,6 +109,32 @@ TEST(InputScriptTest, BadScriptsNameTheEntryAndLeaveTheTargetUnchanged) {
     }
 }
 
+// A file that is no JSON list at all is reported at its place in the text, not as an entry of a list.
+TEST(InputScriptTest, TextThatIsNoJsonIsReportedWhereItBreaks) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"hello", "demo.json: not valid JSON: parse error at line 1, column 1"},
+        {"", "demo.json: not valid JSON: parse error at line 1, column 1"},
+        {"{\"t\": 0,\n  oops}", "demo.json: not valid JSON: parse error at line 2, column 3"},
+        {"1e400", "demo.json: not valid JSON: number overflow parsing '1e400'"},
+        {"\xef\xbb\xbf\xff", "demo.json: not valid JSON: parse error at line 1, column 4"},
+    };
+    for (const auto& c : cases) {
+        ScriptedInput out;
+        try {
+            ParseInputScript(c.text, out, "demo.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const InputScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.message), std::string::npos)
+                << "got: " << what << "\nwanted: " << c.message;
+            EXPECT_EQ(what.find("entry"), std::string::npos) << what;
+        }
+    }
+}
+
 TEST(InputScriptTest, LoadsFilesAndReportsUnreadableOnes) {
     const test::TempDir dir("qv_input_script");
     dir.Write("play.json", R"([{"t": 1, "press": [2, 3]}, {"t": 2, "release": true}])");

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Light.h"
 #include "engine/core/Log.h"
-#include "engine/core/MeshRenderer.h"
+#include "engine/core/ModelRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -45,7 +45,7 @@ TEST(TownContent, LevelOneHasAWiredPlayerJoystickCameraAndLight) {
     Animator* animator = mover->AnimationManager()->GetAnimator();
     ASSERT_NE(animator, nullptr);
     for (const auto* name : {"Speed", "Work", "WorkSpeed"}) EXPECT_TRUE(animator->HasParameter(name)) << name;
-    EXPECT_NE(player->GetComponentInChildren<MeshRenderer>(), nullptr) << "the player is visible";
+    EXPECT_NE(player->GetComponentInChildren<ModelRenderer>(), nullptr) << "the player is visible";
 
     auto* joystick = GameObject::Find("UI/Joystick")->GetComponent<UIJoystick>();
     ASSERT_NE(joystick, nullptr);

@@ -9,7 +9,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
-#include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
@@ -289,22 +288,40 @@ TEST_F(SaveManagerTest, ASaveBeforeTheRestoreWritesNothing) {
 }
 
 // Two saveables with one GUID would share one entry, so that one of them loses its value at every save.
-TEST_F(SaveManagerTest, TwoSaveablesWithOneGuidAreAContentError) {
-    IntVariable* twin = Make<IntVariable>("money-guid", "Gem");
-    auto m = std::make_unique<SaveManager>();
-    try {
-        m->SetSaveables({money, level, twin});
-        FAIL() << "no error";
-    } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("'Money' and 'Gem' have the same GUID \"money-guid\""),
-                  std::string::npos)
-            << e.what();
+// The later one is a content error: logged, played from its initial value, never saved; the first keeps
+// its entry and the game plays on.
+TEST_F(SaveManagerTest, OfTwoSaveablesWithOneGuidTheLaterIsLoggedAndNeverSaved) {
+    {
+        std::unique_ptr<SaveManager> first = Manager({money, level});
+        first->RestoreAll();
+        money->SetRuntimeValue(900);
+        ASSERT_TRUE(first->SaveAll());
     }
-    EXPECT_NO_THROW(m->SetSaveables({money, level, money}));  // the same value twice shares nothing
+    const std::string saved = FileText();
+    IntVariable* twin = Make<IntVariable>("money-guid", "Gem");
+    twin->SetInitialValue(5);
+    LogCapture log;
+    std::unique_ptr<SaveManager> m = Manager({money, level, twin});
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << "said once, though checked at set-up and when enabled";
+    const std::string& message = log.Entries().front().message;
+    for (const char* part : {"Content error: ", "field '_saveables[2]'",
+                             "'Money' and 'Gem' have the same GUID \"money-guid\"", "'Gem' is not saved"})
+        EXPECT_NE(message.find(part), std::string::npos) << message;
+
+    m->RestoreAll();
+    EXPECT_EQ(money->RuntimeValue(), 900);
+    EXPECT_EQ(twin->RuntimeValue(), 5) << "not the other's saved value";
+    twin->SetRuntimeValue(40);
+    ASSERT_TRUE(m->SaveAll());
+    EXPECT_EQ(FileText(), saved) << "money's entry is money's";
+
+    log.Clear();
+    Manager({money, level, money});
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "the same value twice shares nothing";
 }
 
-// In content, loading the save manager fails with the content error, naming both assets.
-TEST(SaveManagerContent, TwoSaveablesWithOneGuidFailTheLoad) {
+// In content, the save manager loads and names both assets and the entry in its file.
+TEST(SaveManagerContent, TwoSaveablesWithOneGuidAreAContentErrorOfTheList) {
     TempContent content;
     content.Write("data/Money.asset.json", R"({ "type": "IntVariable", "_guid": "same" })");
     content.Write("data/Gem.asset.json", R"({ "type": "IntVariable", "_guid": "same" })");
@@ -312,16 +329,13 @@ TEST(SaveManagerContent, TwoSaveablesWithOneGuidFailTheLoad) {
     content.Write("data/SaveManager.asset.json", R"({ "type": "SaveManager",
         "_saveables": [ "asset:data/Money", "asset:data/Level", "asset:data/Gem" ] })");
     Engine engine;
-    try {
-        Assets::Load("data/SaveManager");
-        FAIL() << "no error";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.File(), "data/SaveManager.asset.json");
-        EXPECT_EQ(e.Field(), "_saveables");
-        EXPECT_NE(e.Problem().find("'data/Money' and 'data/Gem' have the same GUID \"same\""),
-                  std::string::npos)
-            << e.what();
-    }
+    LogCapture log;
+    EXPECT_NE(Assets::Load("data/SaveManager"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    const std::string& message = log.Entries().front().message;
+    for (const char* m : {"data/SaveManager.asset.json", "field '_saveables[2]'",
+                          "'data/Money' and 'data/Gem' have the same GUID \"same\""})
+        EXPECT_NE(message.find(m), std::string::npos) << message;
 }
 
 // A save path that is no file is never read (a pipe would block the start for ever) nor replaced.

@@ -53,6 +53,38 @@ TEST(IntVariable, RestoresSavedOrInitialValueAndRejectsOtherKinds) {
     EXPECT_EQ(*money.GetDefaultValue().AsInt(), 250);
 }
 
+// A balance read from a file may be negative; it starts at the minimum, and the warning names it.
+TEST(IntVariable, ASavedValueBelowTheMinimumIsRaisedToIt) {
+    const struct {
+        int32_t saved;
+        int32_t restored;
+        bool warned;
+    } cases[] = {{-50, 0, true}, {INT32_MIN, 0, true}, {0, 0, false}, {12, 12, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        IntVariable money;
+        money.SetName("Money");
+        money.SetMinimum(0);
+        Changes<int32_t> changes(money);
+        LogCapture log;
+        money.RestoreState(SaveState(c.saved));
+        EXPECT_EQ(money.RuntimeValue(), c.restored);
+        EXPECT_EQ(changes.seen, (std::vector<int32_t>{c.restored}));
+        EXPECT_EQ(
+            log.Contains("The saved value " + std::to_string(c.saved) + " of 'Money' is below its minimum 0",
+                         LogLevel::Warning),
+            c.warned);
+    }
+    // The minimum bounds what a file gives, not what the game assigns.
+    IntVariable debt;
+    debt.SetMinimum(0);
+    debt.SetInitialValue(-3);
+    debt.RestoreState(SaveState());
+    EXPECT_EQ(debt.RuntimeValue(), -3);
+    debt.SetRuntimeValue(-4);
+    EXPECT_EQ(debt.RuntimeValue(), -4);
+}
+
 class UniqueIntListVariableTest : public ::testing::Test {
   protected:
     void Restore(IntList initial) {

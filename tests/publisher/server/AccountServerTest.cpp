@@ -12,28 +12,28 @@
 #include <sstream>
 #include <thread>
 
-#include "publisher/api/ActivityResponce.h"
-#include "publisher/api/GiftCodeResponce.h"
-#include "publisher/api/LoginResponce.h"
-#include "publisher/api/MD5Maker.h"
-#include "publisher/api/RealNameResponce.h"
-#include "publisher/api/TorvaneResponse.h"
+#include "publisher/client/WebTool.h"
 #include "publisher/server/Admin.h"
 #include "publisher/server/Crypto.h"
-#include "publisher/web/WebTool.h"
+#include "publisher/wire/ActivityResponce.h"
+#include "publisher/wire/GiftCodeResponce.h"
+#include "publisher/wire/LoginResponce.h"
+#include "publisher/wire/MD5Maker.h"
+#include "publisher/wire/RealNameResponce.h"
+#include "publisher/wire/TorvaneResponse.h"
 #include "tests/publisher/server/ServerFixture.h"
 #include "tests/support/TestPictures.h"
 
 namespace qv::test {
 namespace {
 
-using Velmet::ActivityResponce;
 using Velmet::ApiUrl;
-using Velmet::GiftCodeResponce;
-using Velmet::LoginResponce;
-using Velmet::RealNameResponce;
-using Velmet::TorvaneResponse;
 using Velmet::WebTool;
+using Velmet::wire::ActivityResponce;
+using Velmet::wire::GiftCodeResponce;
+using Velmet::wire::LoginResponce;
+using Velmet::wire::RealNameResponce;
+using Velmet::wire::TorvaneResponse;
 
 template <class T>
 TorvaneResponse<T> Envelope(const std::string& body) {
@@ -43,7 +43,7 @@ TorvaneResponse<T> Envelope(const std::string& body) {
 }
 
 struct NoEnvelopeData {
-    void Visit(Velmet::JsonVisitor&) {}
+    void Visit(Velmet::wire::JsonVisitor&) {}
 };
 
 class AccountServer : public ServerTest {
@@ -174,8 +174,8 @@ TEST_P(AccountServer, EveryBadRequestGetsAnErrorThatSaysWhyAndChangesNothing) {
     const Refusal cases[] = {
         {"wrong signature",
          [](const std::string& good, const std::string& time) {
-             return Replace(good, Velmet::MD5Maker::GenerateSignature("7", time, kKey),
-                            Velmet::MD5Maker::GenerateSignature("7", time, "another-key-entirely"));
+             return Replace(good, Velmet::wire::MD5Maker::GenerateSignature("7", time, kKey),
+                            Velmet::wire::MD5Maker::GenerateSignature("7", time, "another-key-entirely"));
          },
          401, 1005},
         {"signature of another time",
@@ -200,7 +200,7 @@ TEST_P(AccountServer, EveryBadRequestGetsAnErrorThatSaysWhyAndChangesNothing) {
          403, 1004},
         {"no sign",
          [](const std::string& good, const std::string& time) {
-             return Replace(good, "&sign=" + Velmet::MD5Maker::GenerateSignature("7", time, kKey), "");
+             return Replace(good, "&sign=" + Velmet::wire::MD5Maker::GenerateSignature("7", time, kKey), "");
          },
          400, 1002},
         {"no time",
@@ -253,7 +253,7 @@ TEST_P(AccountServer, EveryBadRequestGetsAnErrorThatSaysWhyAndChangesNothing) {
     }
     // Signatures in capitals are the same signature; a time nine minutes off is within the window.
     const std::string time = Now();
-    std::string sign = Velmet::MD5Maker::GenerateSignature("7", time, kKey);
+    std::string sign = Velmet::wire::MD5Maker::GenerateSignature("7", time, kKey);
     const std::string lower = sign;
     for (char& ch : sign) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(Get(Replace(Login(user, time), lower, sign)).status, 200);

@@ -2,11 +2,11 @@
 // identity-card number's form and check digit.
 #include <gtest/gtest.h>
 
-#include "publisher/api/MD5Maker.h"
 #include "publisher/server/IdCardNumber.h"
 #include "publisher/server/QueryString.h"
 #include "publisher/server/RequestVerifier.h"
 #include "publisher/server/Utf8.h"
+#include "publisher/wire/MD5Maker.h"
 
 namespace {
 
@@ -49,10 +49,10 @@ TEST(QueryString, ReadsPairsStrictly) {
 
 TEST(QueryString, KeepsToItsLimits) {
     QueryString::Limits limits;
-    limits.maxLength = 64;
-    limits.maxKeys = 3;
-    limits.maxKeyBytes = 4;
-    limits.maxValueBytes = 5;
+    limits.max_length = 64;
+    limits.max_keys = 3;
+    limits.max_key_bytes = 4;
+    limits.max_value_bytes = 5;
     EXPECT_EQ(QueryString::Parse(std::string(65, 'a'), limits).fault(), Fault::TooLong);
     EXPECT_EQ(QueryString::Parse("a=1&b=2&c=3&d=4", limits).fault(), Fault::TooManyKeys);
     EXPECT_EQ(QueryString::Parse("abcde=1", limits).fault(), Fault::KeyTooLong);
@@ -82,7 +82,7 @@ class Verifier : public ::testing::Test {
                              const std::string& key = "seven-key-0123456789") {
         const std::string time = std::to_string(kNow + offset);
         return "package_id=" + package + "&time=" + time +
-               "&user_id=u1&sign=" + Velmet::MD5Maker::GenerateSignature(package, time, key);
+               "&user_id=u1&sign=" + Velmet::wire::MD5Maker::GenerateSignature(package, time, key);
     }
     ApiError Verify(const std::string& query) const {
         return verifier.Verify(QueryString::Parse(query), kNow);
@@ -93,9 +93,10 @@ TEST_F(Verifier, AcceptsASignedRequestWithinTheWindow) {
     EXPECT_TRUE(Verify(Query()).ok());
     EXPECT_TRUE(Verify(Query(-kWindow)).ok());
     EXPECT_TRUE(Verify(Query(kWindow)).ok());
-    EXPECT_TRUE(Verify("package_id=7&time=" + std::to_string(kNow) + "&user_id=&sign=" +
-                       Velmet::MD5Maker::GenerateSignature("7", std::to_string(kNow), "seven-key-0123456789"))
-                    .ok());
+    EXPECT_TRUE(
+        Verify("package_id=7&time=" + std::to_string(kNow) + "&user_id=&sign=" +
+               Velmet::wire::MD5Maker::GenerateSignature("7", std::to_string(kNow), "seven-key-0123456789"))
+            .ok());
 }
 
 TEST_F(Verifier, RefusesWithTheStatusAndErrnoOfTheFirstFault) {
@@ -128,7 +129,7 @@ TEST_F(Verifier, RefusesWithTheStatusAndErrnoOfTheFirstFault) {
 }
 
 TEST_F(Verifier, SignaturesCompareWholeAndInEitherCase) {
-    const std::string s = Velmet::MD5Maker::CalculateMD5("x");
+    const std::string s = Velmet::wire::MD5Maker::CalculateMD5("x");
     std::string upper = s;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_TRUE(RequestVerifier::SameSignature(s, s));

@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "publisher/api/ApiUrl.h"
-#include "publisher/api/RequestTime.h"
+#include "publisher/client/ApiUrl.h"
 #include "publisher/server/PublisherServer.h"
 #include "publisher/server/RequestLog.h"
 #include "publisher/server/ServerSettings.h"
 #include "publisher/server/Storage.h"
+#include "publisher/wire/RequestTime.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestCertificate.h"
@@ -100,7 +100,7 @@ class ServerTest : public StoreTest {
     Velmet::ApiUrl::Credentials Signer(const char* package = "7", const char* key = kKey) const {
         return {"", package, key};
     }
-    static std::string Now() { return Velmet::RequestTime::Now(); }
+    static std::string Now() { return Velmet::wire::RequestTime::Now(); }
     static std::string MinutesFromNow(int minutes) {
         return std::to_string(std::stoll(Now()) + int64_t{minutes} * 60000);
     }

@@ -16,14 +16,14 @@
 #include <sstream>
 #include <thread>
 
-#include "publisher/api/ApiUrl.h"
-#include "publisher/api/GiftCodeResponce.h"
-#include "publisher/api/LoginResponce.h"
-#include "publisher/api/RequestTime.h"
-#include "publisher/api/TorvaneResponse.h"
+#include "publisher/client/ApiUrl.h"
+#include "publisher/client/WebTool.h"
 #include "publisher/server/Admin.h"
 #include "publisher/server/Storage.h"
-#include "publisher/web/WebTool.h"
+#include "publisher/wire/GiftCodeResponce.h"
+#include "publisher/wire/LoginResponce.h"
+#include "publisher/wire/RequestTime.h"
+#include "publisher/wire/TorvaneResponse.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDir.h"
 
@@ -81,7 +81,7 @@ class ServerProcess : public ::testing::Test {
 TEST_F(ServerProcess, ServesUntilASignalStopsIt) {
     auto server = Serve();
     ASSERT_GT(port, 0);
-    auto res = Client()->Get(ApiUrl::Login(Signer(), Velmet::RequestTime::Now(), "", "1.0").c_str());
+    auto res = Client()->Get(ApiUrl::Login(Signer(), Velmet::wire::RequestTime::Now(), "", "1.0").c_str());
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     server->Signal(SIGTERM);
@@ -111,10 +111,10 @@ TEST_F(ServerProcess, KilledMidRedemptionsItLosesNoneThatWasAnswered) {
     }
     auto server = Serve();
     ASSERT_GT(port, 0);
-    auto login = Client()->Get(ApiUrl::Login(Signer(), Velmet::RequestTime::Now(), "", "1.0").c_str());
+    auto login = Client()->Get(ApiUrl::Login(Signer(), Velmet::wire::RequestTime::Now(), "", "1.0").c_str());
     ASSERT_TRUE(login);
     const std::string user =
-        Velmet::WebTool::JsonToObject<Velmet::TorvaneResponse<Velmet::LoginResponce>>(login->body)
+        Velmet::WebTool::JsonToObject<Velmet::wire::TorvaneResponse<Velmet::wire::LoginResponce>>(login->body)
             ->data.user_id;
 
     std::mutex mutex;
@@ -125,12 +125,12 @@ TEST_F(ServerProcess, KilledMidRedemptionsItLosesNoneThatWasAnswered) {
         clients.emplace_back([&, t] {
             auto client = Client();
             for (int i = t; i < kCodes; i += 8) {
-                const auto target =
-                    ApiUrl::GiftCode(Signer(), Velmet::RequestTime::Now(), user, "CODE-" + std::to_string(i));
+                const auto target = ApiUrl::GiftCode(Signer(), Velmet::wire::RequestTime::Now(), user,
+                                                     "CODE-" + std::to_string(i));
                 auto res = client->Get(target.c_str());
                 if (!res) return;  // the server is gone
                 const auto reply = Velmet::WebTool::JsonToObject<
-                    Velmet::TorvaneResponse<std::vector<Velmet::GiftCodeResponce>>>(res->body);
+                    Velmet::wire::TorvaneResponse<std::vector<Velmet::wire::GiftCodeResponce>>>(res->body);
                 if (res->status == 200 && reply && reply->data.size() == 1) {
                     std::lock_guard lock(mutex);
                     answered.insert(i);
@@ -151,7 +151,7 @@ TEST_F(ServerProcess, KilledMidRedemptionsItLosesNoneThatWasAnswered) {
     auto client = Client();
     for (const int i : answered) {
         const auto target =
-            ApiUrl::GiftCode(Signer(), Velmet::RequestTime::Now(), user, "CODE-" + std::to_string(i));
+            ApiUrl::GiftCode(Signer(), Velmet::wire::RequestTime::Now(), user, "CODE-" + std::to_string(i));
         auto res = client->Get(target.c_str());
         ASSERT_TRUE(res);
         EXPECT_EQ(res->body, R"({"errno":0,"data":[],"msg":"礼包码无效或已领取"})")

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "publisher/api/PublisherSettings.h"
+#include "publisher/client/PublisherSettings.h"
 #include "publisher/server/Admin.h"
 #include "publisher/server/DevCertificates.h"
 #include "publisher/server/DevSetup.h"

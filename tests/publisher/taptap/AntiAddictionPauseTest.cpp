@@ -7,6 +7,7 @@
 #include "tests/publisher/taptap/TapTapFixture.h"
 
 namespace qv::test {
+using namespace qv::taptap;
 namespace {
 
 // The pause reads the platform's permission every frame; the recording SDK lets the test set it.

@@ -17,6 +17,7 @@
 #include "tests/support/TempDir.h"
 
 namespace qv::test {
+using namespace qv::taptap;
 
 // An engine with its own data folder, a stand-in platform on a manual clock (Monday 6 May 2024, 10:00)
 // and a TapTapService with a game bar, woken as a scene load wakes it.

@@ -11,6 +11,7 @@
 #include "tests/publisher/taptap/TapTapFixture.h"
 
 namespace qv::test {
+using namespace qv::taptap;
 namespace {
 
 using taptap::ScriptedLogin;

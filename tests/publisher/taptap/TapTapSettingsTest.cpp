@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 
 namespace qv::test {
+using namespace qv::taptap;
 namespace {
 
 using taptap::ScriptedLogin;

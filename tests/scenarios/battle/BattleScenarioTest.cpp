@@ -1,7 +1,7 @@
 // The battle played from boot, headless: the player walks from the town through the castle gate to the
 // battle's start screen, starts a battle, closes the tutorial, sends soldiers out, survives waves, loses,
 // continues, loses again, restarts and goes back to the town. A test copy of the content has waves every
-// 2 seconds and a weaker keep, so that all of it happens within a minute or two of game time. The reward
+// 2 seconds, a weaker keep and a fuller purse, so that all of it happens within a minute or two of game time. The reward
 // points earned are there at the next start of the game.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "battle/screens/GameStatusUI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/waves/EnemyWave.h"
+#include "battle/waves/GameManager.h"
 #include "battle/waves/PlayerHouse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
@@ -58,8 +59,9 @@ class BattleScenario : public ::testing::Test {
     }
     void SetUp() override {
         Replace(root / "content/scenes/Battle.scene.json", "\"attack_time\": 20", "\"attack_time\": 2");
-        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 300",
+        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 500",
                 "\"healthy\": 60");
+        Replace(root / "content/scenes/Battle.scene.json", "\"start_gold\": 60", "\"start_gold\": 300");
     }
     void TearDown() override { fs::remove_all(root); }
     test::Scenario::Options Options() const {
@@ -148,7 +150,7 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
 
         // Waves come and grow; the soldiers fight them, walking, swinging and falling.
         ASSERT_TRUE(s.RunUntil([&] { return Text(s, "Battle Screen/Survival Panel/Survival") >= 3; }, 20.0));
-        EXPECT_GE(Screen()->enemys.size(), 6u) << "1 + 2 + 3 + 4 enemies so far";
+        EXPECT_GE(GameManager::Get()->enemys.size(), 6u) << "1 + 2 + 3 + 4 enemies so far";
 
         ASSERT_TRUE(s.RunUntil(Defeated, 120.0)) << "the keep never fell";
         EXPECT_EQ(Time::TimeScale(), 0.f);
@@ -160,7 +162,7 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         Tap(s, "Battle Screen/Defeat Menu/Continue");
         EXPECT_FALSE(Defeated());
         EXPECT_EQ(Time::TimeScale(), 1.f);
-        EXPECT_TRUE(Screen()->enemys.empty());
+        EXPECT_TRUE(GameManager::Get()->enemys.empty());
         const CharacterModel* keep = PlayerHouse::Get()->model.get();
         EXPECT_EQ(keep->healthy, 60.f) << "healed";
         EXPECT_EQ(wave->spawn_count, launched) << "the waves go on where they stood";

@@ -73,8 +73,10 @@ TEST_F(ContentBoot, FirstRunOpensLevelOneAndQuittingSavesIt) {
         EXPECT_NE(game.Find("Town"), nullptr);
         EXPECT_EQ(game.Find("Game Booter"), nullptr);
         EXPECT_NE(game.Find("Save System"), nullptr);
-        EXPECT_FALSE(fs::exists(dir / "gamedata.json"));
+        // The level chosen at the first start is a change that is saved at once, without a pause.
         game.RunFor(0.5);
+        game.WaitForBackgroundSaves();
+        EXPECT_EQ(*ReadSave(dir.string()).Saves.Find(kLevelGuid)->AsInt(), 1);
         game.Quit();
     }
     const SaveData saved = ReadSave(dir.string());

@@ -17,7 +17,7 @@
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITexture.h"
-#include "publisher/entry/EntryGame.h"
+#include "publisher/client/EntryGame.h"
 #include "publisher/server/Admin.h"
 #include "publisher/server/DevSetup.h"
 #include "publisher/server/PublisherServer.h"

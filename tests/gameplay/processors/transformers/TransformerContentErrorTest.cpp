@@ -1,9 +1,11 @@
-// Bad building content fails its load with a content error naming the file and the field, so that it
-// never reaches play: rulesets without input or output, counts below 1, more kinds than a collecting
-// zone can ask for, a kind listed twice, a kind without a pool, a definition without a ruleset.
+// Bad building content is a content error logged with the file and the field, and it costs only the
+// buildings that use it: rulesets without input or output, counts below 1, more kinds than a collecting
+// zone can ask for, a kind listed twice, a kind without a pool, a definition without a ruleset. The scene
+// around them loads and plays.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
@@ -13,6 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "gameplay/pickables/PickableDefinition.h"
+#include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
+#include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
 #include "tests/support/TempContent.h"
 
 namespace qv::test {
@@ -87,36 +93,62 @@ TEST_F(TransformerContentError, NamesTheFileAndTheField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         content.Write("rules/" + c.file + ".asset.json", c.text);
-        try {
-            Assets::Load("rules/" + c.file);
-            ADD_FAILURE() << "loaded";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(e.File(), "rules/" + c.file + ".asset.json");
-            EXPECT_EQ(e.Field(), c.field);
-            EXPECT_NE(e.Problem().find(c.mention), std::string::npos) << e.what();
-        }
-        EXPECT_FALSE(Assets::IsLoaded("rules/" + c.file)) << "and nothing is left half-loaded";
+        LogCapture log;
+        EXPECT_NE(Assets::Load("rules/" + c.file), nullptr) << "loaded all the same";
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        const LogEntry& entry = log.Entries().front();
+        EXPECT_EQ(entry.message.find("Content error: rules/" + c.file + ".asset.json: "), 0u)
+            << entry.message;
+        EXPECT_NE(entry.message.find("field '" + c.field + "': "), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message.find(c.mention), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.context, c.file);
+        Assets::UnloadAll();
     }
 }
 
-TEST_F(TransformerContentError, ABuildingOnABadRulesetFailsItsSceneAtLoadNotInPlay) {
-    content.Write("rules/Bakery.asset.json",
-                  Batch(Pair("kinds/K0", 2) + ", " + Pair("kinds/K0", 1), Pair("kinds/K1", 1)));
+TEST_F(TransformerContentError, AnOutputCountOfZeroCostsOnlyItsBuildingAndTheSceneLoads) {
+    content.Write("rules/Bakery.asset.json", Batch(Pair("kinds/K0", 2), Pair("kinds/K1", 0)));
     content.Write("rules/BakeryDefinition.asset.json",
                   R"({ "type": "MultipleConditionDefinition", "_ruleset": "rules/Bakery" })");
+    content.Write("rules/Mill.asset.json",
+                  R"({ "type": "StockpilerRuleset", "Input": "kinds/K0", "Output": "kinds/K1" })");
+    content.Write("rules/MillDefinition.asset.json",
+                  R"({ "type": "StockpilerDefinition", "_ruleset": "rules/Mill" })");
     content.Write("scenes/Town.scene.json", R"({ "objects": [
         { "name": "Bakery", "components": [ { "type": "PickableTransformerMultipleCondition",
-                                              "_multipleConditionDefinition": "rules/BakeryDefinition" } ] } ] })");
+                                              "_multipleConditionDefinition": "rules/BakeryDefinition" } ] },
+        { "name": "Mill", "components": [ { "type": "PickableTransformerStockpiler",
+                                            "_stockpilerDefinition": "rules/MillDefinition" } ] } ] })");
     Content::InstallPreparer();
     engine.Scenes().SetBuildList({{"Town", "scenes/Town.scene.json", {}}});
     LogCapture log;
     engine.Scenes().LoadScene(0);
     for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
-    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    const std::string& message = log.Entries().front().message;
-    for (const char* m : {"rules/Bakery.asset.json", "Inputs[1].PickableDefinition", "listed twice"})
-        EXPECT_NE(message.find(m), std::string::npos) << message;
-    EXPECT_EQ(GameObject::Find("Bakery"), nullptr) << "never in play";
+    ASSERT_NE(engine.Scenes().GetActiveScene(), nullptr);
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Town");
+
+    // The mill, left without its piles' points here, says so too; the bakery's entries are these two.
+    std::vector<LogEntry> bakeryErrors;
+    for (const LogEntry& e : log.Entries())
+        if (e.level == LogLevel::Error && e.context.starts_with("Bakery")) bakeryErrors.push_back(e);
+    ASSERT_EQ(bakeryErrors.size(), 2u) << "the ruleset as it loads, the building that uses it";
+    const std::string& asset = bakeryErrors[0].message;
+    for (const char* m : {"rules/Bakery.asset.json", "field 'Output.Count'", "must be at least 1, got 0"})
+        EXPECT_NE(asset.find(m), std::string::npos) << asset;
+    const LogEntry& building = bakeryErrors[1];
+    EXPECT_EQ(building.context, "Bakery (PickableTransformerMultipleCondition)");
+    for (const char* m :
+         {"rules/BakeryDefinition.asset.json", "field '_ruleset'", "Output.Count", "takes and makes nothing"})
+        EXPECT_NE(building.message.find(m), std::string::npos) << building.message;
+
+    auto* bakery = GameObject::Find("Bakery")->GetComponent<PickableTransformerMultipleCondition>();
+    PickableDefinition* wanted[10] = {};
+    EXPECT_EQ(bakery->GetRequiredPickableDefinition(wanted), 0) << "it takes nothing";
+    EXPECT_EQ(bakery->ProductType(), nullptr);
+    auto* mill = GameObject::Find("Mill")->GetComponent<PickableTransformerStockpiler>();
+    mill->SetStockpilePoint(mill->transform());
+    ASSERT_EQ(mill->GetRequiredPickableDefinition(wanted), 1) << "its neighbour works";
+    EXPECT_EQ(wanted[0], Assets::Load<PickableDefinition>("kinds/K0"));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace qv {
+
+class SoliderSpawner;
+class UIButton;
+class UIImage;
+class UIText;
+
+// On a button that sends a unit out through spawner: the label shows the unit's name and price, and the
+// button greys out (not interactable) while the battle's gold cannot pay for it or the field is full.
+class SendButton : public Component {
+  public:
+    const char* TypeName() const override { return "SendButton"; }
+    static constexpr float kGrey = 0.45f;
+
+    Ref<SoliderSpawner> spawner;
+    Ref<UIText> label;
+    std::string unit;
+
+    bool Affordable() const { return _affordable; }
+
+    void OnCreate() override;
+    void OnStart() override;
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<SendButton>& b);
+    void Refresh(int32_t);
+    void Show(bool affordable);
+
+    Ref<UIButton> _button;
+    Ref<UIImage> _image;
+    Vec4 _color{1.f};
+    bool _affordable = true;
+};
+
+}  // namespace qv

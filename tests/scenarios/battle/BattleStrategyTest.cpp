@@ -1,0 +1,100 @@
+// The battle as a player plays it, headless, on the shipped content: a first battle with the simple
+// strategy of a new player and one with a better strategy, each until the castle falls.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "battle/screens/SendButton.h"
+#include "battle/waves/GameManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "tests/scenarios/Scenario.h"
+
+namespace qv {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kSoldier = "Battle Screen/Soldier Button";
+constexpr const char* kKnight = "Battle Screen/Knight Button";
+
+class BattleStrategy : public ::testing::Test {
+  public:
+    using Strategy = std::function<void(test::Scenario&)>;
+
+    static bool In(const char* scene) {
+        const Scene* s = Engine::Instance().Scenes().GetActiveScene();
+        return s && s->Name() == scene;
+    }
+    static void Tap(test::Scenario& s, const std::string& path) {
+        const RectTransform* rect = s.Get<RectTransform>(path);
+        ASSERT_NE(rect, nullptr) << path;
+        const UIRect r = rect->ScreenRect();
+        s.Tap((r.min + r.max) * 0.5f);
+    }
+    static bool Ready(test::Scenario& s, const std::string& path) {
+        const SendButton* b = s.Get<SendButton>(path);
+        return b && b->Affordable();
+    }
+    // Plays a fresh battle with the strategy, looked at every half second, until the castle falls or
+    // maxWaves have been survived; returns the waves survived.
+    static int Play(const Strategy& strategy, int maxWaves) {
+        test::Scenario::Options options;
+        if (const char* seed = std::getenv("QV_BATTLE_SEED")) options.seed = std::stoull(seed);
+        test::Scenario s(options);
+        EXPECT_TRUE(s.RunUntil([] { return In("Level1"); }, 60.0));
+        s.GetEngine().Scenes().LoadScene("Game");
+        s.Step(2);
+        Tap(s, "Battle Screen/Tutorial/Close");
+        GameManager* manager = GameManager::Get();
+        EXPECT_NE(manager, nullptr);
+        if (!manager) return -1;
+        while (!manager->IsDefeated() && manager->Survived() < maxWaves) {
+            strategy(s);
+            s.RunFor(0.5);
+            if (std::getenv("QV_BATTLE_TRACE"))
+                std::printf("t %.1f wave %d gold %d army %d house %.2f enemies %zu\n", s.Now(), manager->Survived(),
+                            manager->Gold(), manager->ArmySize(), manager->HouseFraction(), manager->enemys.size());
+        }
+        std::printf("survived %d waves, gold %d, army %d\n", manager->Survived(), manager->Gold(),
+                    manager->ArmySize());
+        return manager->Survived();
+    }
+};
+
+// A new player presses the first button whenever it lights up.
+void Simple(test::Scenario& s) {
+    if (BattleStrategy::Ready(s, kSoldier)) BattleStrategy::Tap(s, kSoldier);
+}
+
+// A better player saves for knights, which hold the field far better per head, and sends a soldier only
+// while the field is nearly empty.
+void Better(test::Scenario& s) {
+    const GameManager* m = GameManager::Get();
+    if (BattleStrategy::Ready(s, kKnight)) {
+        BattleStrategy::Tap(s, kKnight);
+    } else if (m->ArmySize() < 2 && BattleStrategy::Ready(s, kSoldier)) {
+        BattleStrategy::Tap(s, kSoldier);
+    }
+}
+
+TEST_F(BattleStrategy, ANewPlayerPressingTheFirstButtonSurvivesAFewWaves) {
+    const int waves = Play(Simple, 30);
+    EXPECT_GE(waves, 3);
+    EXPECT_LE(waves, 8);
+}
+
+TEST_F(BattleStrategy, SavingForKnightsSurvivesMoreThanFifteenWaves) {
+    EXPECT_GT(Play(Better, 30), 15);
+}
+
+}  // namespace
+}  // namespace qv

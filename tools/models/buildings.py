@@ -1,0 +1,5 @@
+"""The town's buildings and stands."""
+
+
+def all_buildings():
+    return {}
