@@ -1,6 +1,7 @@
 #include "battle/RegisterBattleTypes.h"
 
 #include "battle/ad/AdCustomCastle.h"
+#include "battle/flow/ArrivalPoint.h"
 #include "battle/flow/CastleGate.h"
 #include "battle/flow/SceneLink.h"
 #include "battle/screens/ClosePanelButton.h"
@@ -11,6 +12,9 @@
 #include "battle/units/CharacterAI.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
+#include "battle/view/FrontCamera.h"
+#include "battle/view/HealthBar.h"
+#include "battle/view/HitFlash.h"
 #include "battle/waves/EnemyWave.h"
 #include "battle/waves/GameManager.h"
 #include "battle/waves/HorseAnimation.h"
@@ -27,6 +31,7 @@ void RegisterBattleTypes() {
         // ad
         RegisterComponent<AdCustomCastle>();
         // flow
+        RegisterComponent<ArrivalPoint>();
         RegisterComponent<CastleGate>();
         RegisterComponent<SceneLink>();
         // screens
@@ -39,6 +44,10 @@ void RegisterBattleTypes() {
         RegisterComponent<CharacterAI>();
         RegisterComponent<CharacterModel>();
         RegisterAsset<SoliderData>();
+        // view
+        RegisterComponent<FrontCamera>();
+        RegisterComponent<HealthBar>();
+        RegisterComponent<HitFlash>();
         // waves
         RegisterComponent<EnemyWave>();
         RegisterComponent<GameManager>();

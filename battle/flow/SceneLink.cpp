@@ -1,5 +1,6 @@
 #include "battle/flow/SceneLink.h"
 
+#include "battle/flow/ArrivalPoint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@ namespace qv {
 
 void SceneLink::Reflect(TypeBuilder<SceneLink>& b) {
     b.Field("_scene", &SceneLink::_scene).Required();
+    b.Field("_arrival", &SceneLink::_arrival);
     b.Method<&SceneLink::Load>("Load");
 }
 
@@ -21,6 +23,7 @@ void SceneLink::OnCreate() {
 
 void SceneLink::Load() {
     Time::SetTimeScale(1.f);
+    ArrivalPoint::Expect(_arrival);
     Engine::Instance().Scenes().LoadScene(_scene);
 }
 

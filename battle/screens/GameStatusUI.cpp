@@ -5,6 +5,8 @@
 
 #include "battle/screens/BattleTexts.h"
 #include "battle/waves/GameManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Time.h"
@@ -33,6 +35,8 @@ void GameStatusUI::Reflect(TypeBuilder<GameStatusUI>& b) {
     b.Field("tutrial_menu", &GameStatusUI::tutrial_menu);
     b.Field("gold", &GameStatusUI::gold);
     b.Field("army", &GameStatusUI::army);
+    b.Field("danger_sound", &GameStatusUI::danger_sound);
+    b.Field("danger_color", &GameStatusUI::danger_color);
     b.Method<&GameStatusUI::SetHealthy>("SetHealthy");
     b.Method<&GameStatusUI::SetTime>("SetTime");
     b.Method<&GameStatusUI::SetSurvival>("SetSurvival");
@@ -83,6 +87,8 @@ void GameStatusUI::OnStart() {
     manager->Defeated.Subscribe<&GameStatusUI::ShowDeadMenu>(this);
     manager->GoldChanged.Subscribe<&GameStatusUI::SetGold>(this);
     manager->ArmyChanged.Subscribe<&GameStatusUI::SetArmy>(this);
+    manager->HouseDanger.Subscribe<&GameStatusUI::ShowDanger>(this);
+    if (const UISlider* slider = healthy.get()) _healthColor = slider->FillColor();
     SetGold(manager->Gold());
     SetArmy(manager->ArmySize());
 }
@@ -123,6 +129,11 @@ void GameStatusUI::SetArmy(int32_t count) {
     label->SetText(manager->unit_cap > 0
                        ? battle_texts::Fill(battle_texts::kArmy, {n, battle_texts::Number(manager->unit_cap)})
                        : battle_texts::Fill(battle_texts::kArmyUncapped, {n}));
+}
+
+void GameStatusUI::ShowDanger(bool danger) {
+    if (danger) Audio::PlayEffect(danger_sound);
+    if (UISlider* slider = healthy.get()) slider->SetFillColor(danger ? danger_color : _healthColor);
 }
 
 void GameStatusUI::ShowDeadMenu() {

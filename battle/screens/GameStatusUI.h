@@ -4,11 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace qv {
 
+class SoundEffect;
 class UISlider;
 class UIText;
 
@@ -31,6 +33,9 @@ class GameStatusUI : public Component {
     // Beside the send buttons: the battle gold, and the soldiers on the field against the cap.
     Ref<UIText> gold;
     Ref<UIText> army;
+    // Heard when the house falls into danger; its health bar turns danger_color until it is out of it.
+    SoundEffect* danger_sound = nullptr;
+    Vec4 danger_color{0.9f, 0.15f, 0.1f, 1.f};
 
     void SetHealthy(float value);
     // The value as it is, in the shortest form that reads back the same (59.5, -0.0166667).
@@ -39,6 +44,7 @@ class GameStatusUI : public Component {
     void SetGold(int32_t value);
     void SetArmy(int32_t count);
     void ShowDeadMenu();
+    void ShowDanger(bool danger);
     void OnClickRestart();
     void OnClickContinue();
 
@@ -54,6 +60,8 @@ class GameStatusUI : public Component {
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<GameStatusUI>& b);
     void Listen(const char* child, void (GameStatusUI::*handler)());
+
+    Vec4 _healthColor{0.f};
 };
 
 }  // namespace qv

@@ -80,6 +80,10 @@ void GameManager::ReportSurvival(int waves) {
 void GameManager::ReportHouse(float health, float maxHealth) {
     _houseFraction = health / maxHealth;
     HouseHealthChanged.Raise(_houseFraction);
+    if (const bool danger = _houseFraction <= kDangerFraction; danger != _danger) {
+        _danger = danger;
+        HouseDanger.Raise(danger);
+    }
     if (health > 0.f) return;
     _defeated = true;
     Defeated.Raise();

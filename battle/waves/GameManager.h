@@ -22,6 +22,8 @@ class GameManager : public Component {
   public:
     const char* TypeName() const override { return "GameManager"; }
     static constexpr const char* kBattleScene = "Game";
+    // At or below this share of its health the house is in danger (the screens warn).
+    static constexpr float kDangerFraction = 1.f / 3.f;
 
     static Ref<GameManager> instance;
     static GameManager* Get() { return instance.get(); }
@@ -61,6 +63,7 @@ class GameManager : public Component {
     int Survived() const { return _survived; }
     float HouseFraction() const { return _houseFraction; }
     bool IsDefeated() const { return _defeated; }
+    bool HouseInDanger() const { return _danger; }
     int32_t Gold() const { return _gold; }
     int32_t ArmySize() const { return static_cast<int32_t>(_army.size()); }
     // The living soldiers sent out (the front camera follows them and the enemies).
@@ -71,6 +74,8 @@ class GameManager : public Component {
     // The house's health as a fraction 0..1.
     Event<float> HouseHealthChanged;
     Event<> Defeated;
+    // Raised when the house falls into danger (true) and when it is out of it again (false).
+    Event<bool> HouseDanger;
     Event<int32_t> GoldChanged;
     // The number of soldiers on the field.
     Event<int32_t> ArmyChanged;
@@ -90,6 +95,7 @@ class GameManager : public Component {
     int _survived = 0;
     float _houseFraction = 1.f;
     bool _defeated = false;
+    bool _danger = false;
     // Continue's sweep pays nothing.
     bool _sweeping = false;
     int32_t _gold = 0;

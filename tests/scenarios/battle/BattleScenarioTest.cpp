@@ -1,8 +1,8 @@
 // The battle played from boot, headless: the player walks from the town through the castle gate to the
 // battle's start screen, starts a battle, closes the tutorial, sends soldiers out, survives waves, loses,
 // continues, loses again, restarts and goes back to the town. A test copy of the content has waves every
-// 2 seconds, a weaker keep and a fuller purse, so that all of it happens within a minute or two of game time. The reward
-// points earned are there at the next start of the game.
+// 2 seconds, a weaker keep and a fuller purse, so that all of it happens within a minute or two of game time.
+// The reward points earned are there at the next start of the game.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -181,7 +181,7 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         EXPECT_EQ(PlayerHouse::Get()->model->healthy, 60.f);
 
         // Back to the town while paused: it runs.
-        Tap(s, "Battle Screen/Town Button");
+        Tap(s, "Town Link/Town Button");
         ASSERT_TRUE(s.RunUntil([&] { return In("Level1") && s.Find("Player"); }, 2.0));
         EXPECT_EQ(Time::TimeScale(), 1.f);
         ASSERT_TRUE(WalkThrough(s, {{3.f, 0.f}}));
@@ -197,6 +197,41 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         Tap(s, "Start Canvas/Start Screen/Buttons/Town");
         EXPECT_TRUE(s.RunUntil([] { return In("Level1"); }, 2.0)) << "and back from the start screen";
     }
+}
+
+// "< Town" is the way home at every moment: under the defeat menu and under the pause menu, and it brings
+// the player back to the castle gate, not to the town square.
+TEST_F(BattleScenario, TheTownButtonWorksUnderTheDefeatAndPauseMenusAndLandsAtTheCastleGate) {
+    test::Scenario s(Options());
+    ASSERT_TRUE(s.RunUntil([&] { return In("Level1") && s.Find("Player"); }, 60.0));
+    const Vec3 gate = s.Find("Castle Gate/Arrival")->transform()->Position();
+    auto atTheGate = [&] {
+        GameObject* player = s.Find("Player");
+        return In("Level1") && player && glm::distance(player->transform()->Position(), gate) < 0.5f;
+    };
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "under the pause menu" : "under the defeat menu");
+        s.GetEngine().Scenes().LoadScene("Game");
+        ASSERT_TRUE(s.RunUntil([] { return In("Game") && Screen(); }, 2.0));
+        Tap(s, "Battle Screen/Tutorial/Close");
+        if (paused) {
+            Tap(s, "Pause Menu/Pause Button");
+            ASSERT_NE(s.Find("Pause Menu/Panel"), nullptr) << "the pause menu is open";
+        } else {
+            ASSERT_TRUE(s.RunUntil(Defeated, 120.0));
+        }
+        ASSERT_EQ(Time::TimeScale(), 0.f);
+        Tap(s, "Town Link/Town Button");
+        ASSERT_TRUE(s.RunUntil(atTheGate, 2.0)) << "back in the town, at the castle gate";
+        EXPECT_EQ(Time::TimeScale(), 1.f);
+        s.RunFor(2.0);
+        EXPECT_TRUE(atTheGate()) << "and it stays there: the gate does not open again by itself";
+    }
+    // The town square is still where a fresh start of the town puts the player.
+    s.GetEngine().Scenes().LoadScene("Level1");
+    ASSERT_TRUE(s.RunUntil([&] { return In("Level1") && s.Find("Player"); }, 2.0));
+    s.Step(2);
+    EXPECT_LT(glm::length(s.Find("Player")->transform()->Position()), 1.f);
 }
 
 }  // namespace

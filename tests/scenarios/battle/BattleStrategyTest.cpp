@@ -61,8 +61,9 @@ class BattleStrategy : public ::testing::Test {
             strategy(s);
             s.RunFor(0.5);
             if (std::getenv("QV_BATTLE_TRACE"))
-                std::printf("t %.1f wave %d gold %d army %d house %.2f enemies %zu\n", s.Now(), manager->Survived(),
-                            manager->Gold(), manager->ArmySize(), manager->HouseFraction(), manager->enemys.size());
+                std::printf("t %.1f wave %d gold %d army %d house %.2f enemies %zu\n", s.Now(),
+                            manager->Survived(), manager->Gold(), manager->ArmySize(),
+                            manager->HouseFraction(), manager->enemys.size());
         }
         std::printf("survived %d waves, gold %d, army %d\n", manager->Survived(), manager->Gold(),
                     manager->ArmySize());
