@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "publisher/server/IdCardNumber.h"
 #include "publisher/server/QueryString.h"
 #include "publisher/server/RequestVerifier.h"
+#include "publisher/wire/IdCardNumber.h"
 #include "publisher/wire/MD5Maker.h"
 
 namespace {
 
 using namespace Velmet::server;
+using Velmet::wire::IdCardNumber;
 
 constexpr const char* kKey = "fuzz-signing-key-0123456789";
 constexpr int64_t kNow = 63900000000000;

@@ -49,6 +49,7 @@
 #include "gameplay/inventory/InventoryInvisible.h"
 #include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/inventory/InventoryVisible.h"
+#include "gameplay/inventory/PileFullMark.h"
 #include "gameplay/level_generation/Group.h"
 #include "gameplay/level_generation/LevelGenerationTrigger.h"
 #include "gameplay/level_generation/LevelGenerator.h"
@@ -137,7 +138,9 @@ void RegisterGameplayTypes() {
         // guidance
         RegisterEnum<GuidanceTrigger>({{"PickUp", GuidanceTrigger::PickUp},
                                        {"Sale", GuidanceTrigger::Sale},
-                                       {"Payment", GuidanceTrigger::Payment}});
+                                       {"Payment", GuidanceTrigger::Payment},
+                                       {"Bought", GuidanceTrigger::Bought},
+                                       {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
         // helpers
@@ -153,6 +156,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<InventoryInvisible>();
         RegisterComponent<InventoryManager>();
         RegisterStruct<InventoryVisible>();
+        RegisterComponent<PileFullMark>();
         // level_generation
         RegisterComponent<Group>();
         RegisterComponent<LevelGenerationTrigger>();

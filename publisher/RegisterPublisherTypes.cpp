@@ -2,9 +2,11 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Reflection.h"
+#include "gameplay/RegisterGameplayTypes.h"
 #include "publisher/client/ActivitySlot.h"
 #include "publisher/client/ApiClient.h"
 #include "publisher/client/EntryGame.h"
+#include "publisher/client/GiftProductTable.h"
 #include "publisher/taptap/AntiAddictionPause.h"
 #include "publisher/taptap/TapTapService.h"
 #include "publisher/taptap/standin/StandInDialog.h"
@@ -14,9 +16,12 @@ namespace qv {
 void RegisterPublisherTypes() {
     static const bool registered = [] {
         RegisterEngineTypes();
+        RegisterGameplayTypes();  // gift codes credit the game's resources
         // entry
         RegisterComponent<Velmet::ActivitySlot>();
         RegisterComponent<Velmet::EntryGame>();
+        RegisterStruct<Velmet::GiftProduct>();
+        RegisterAsset<Velmet::GiftProductTable>();
         // taptap
         RegisterComponent<taptap::AntiAddictionPause>();
         RegisterComponent<taptap::TapTapService>();

@@ -1,11 +1,14 @@
 #include "apps/quorvia/HeadlessRun.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "apps/quorvia/GameSession.h"
 #include "apps/quorvia/WindowedRun.h"
 #include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
 
 namespace qv::app {
 
@@ -19,6 +22,29 @@ int Finish(GameSession& session, int code) {
     return 1;
 }
 
+// A headless run is as fast as the machine, but a server answers in its own time: while a request is in
+// flight a frame takes at least its step of wall-clock time, so the game waits as long for a reply as
+// it would in a window, and its routines see the reply after as much game time as really passed.
+class NetworkPace {
+  public:
+    explicit NetworkPace(double step) : _step(std::chrono::duration<double>(step)) {}
+    void AfterFrame(Engine& engine) {
+        const auto now = Clock::now();
+        const net::HttpClient* http = engine.FindService<net::HttpClient>();
+        if (http && http->InFlight() > 0 && now < _last + _step) {
+            std::this_thread::sleep_until(_last + _step);
+            _last = Clock::now();
+        } else {
+            _last = now;
+        }
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> _step;
+    Clock::time_point _last = Clock::now();
+};
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
@@ -29,7 +55,11 @@ int RunHeadless(const AppOptions& options) {
         const double seconds = options.seconds > 0 ? options.seconds : 10.0;
         frames = static_cast<long>(std::ceil(seconds / options.fixedDt - 1e-9));
     }
-    for (long i = 0; i < frames && session.KeepRunning(); ++i) engine.Frame(options.fixedDt);
+    NetworkPace pace(options.fixedDt);
+    for (long i = 0; i < frames && session.KeepRunning(); ++i) {
+        engine.Frame(options.fixedDt);
+        pace.AfterFrame(engine);
+    }
     const int code = Finish(session, 0);
     std::printf("%s\n", session.Summary().c_str());
     return code;

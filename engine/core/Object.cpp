@@ -1,66 +1,29 @@
 #include "engine/core/Object.h"
 
-#include <cassert>
-
 namespace qv {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    uint32_t nextFree = UINT32_MAX;
-};
-
-struct Table {
-    std::vector<Slot> slots;
-    uint32_t freeHead = UINT32_MAX;
-    size_t live = 0;
-};
-
-Table& table() {
-    static Table t;
+IdPool<ObjectId, Object*>& table() {
+    static IdPool<ObjectId, Object*> t;
     return t;
 }
 
 }  // namespace
 
 ObjectId ObjectTable::Register(Object* object) {
-    Table& t = table();
-    uint32_t index;
-    if (t.freeHead != UINT32_MAX) {
-        index = t.freeHead;
-        t.freeHead = t.slots[index].nextFree;
-    } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back({});
-    }
-    Slot& s = t.slots[index];
-    s.object = object;
-    ++t.live;
-    return {index, s.generation};
+    return table().Allocate(object);
 }
 
 void ObjectTable::Unregister(ObjectId id) {
-    Table& t = table();
-    if (id.index >= t.slots.size()) return;
-    Slot& s = t.slots[id.index];
-    if (s.generation != id.generation) return;
-    s.object = nullptr;
-    if (++s.generation == 0) s.generation = 1;
-    s.nextFree = t.freeHead;
-    t.freeHead = id.index;
-    --t.live;
+    table().Free(id);
 }
 
 Object* ObjectTable::Get(ObjectId id) {
-    Table& t = table();
-    if (id.generation == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+    return table().Get(id, nullptr);
 }
 
 size_t ObjectTable::LiveCount() {
-    return table().live;
+    return table().LiveCount();
 }
 
 Object::Object() : _id(ObjectTable::Register(this)) {}

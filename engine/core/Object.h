@@ -1,18 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "engine/core/IdPool.h"
 
 namespace qv {
 
-// Small by-value id of a live engine object: slot index plus generation. Generation 0 is never issued,
-// so a default id is null and an id of a destroyed object never resolves again.
-struct ObjectId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    bool IsNull() const { return generation == 0; }
-    friend bool operator==(ObjectId, ObjectId) = default;
-};
+// Small by-value id of a live engine object: a default id is null, and the id of a destroyed object
+// never resolves again.
+using ObjectId = SlotId<struct ObjectIdTag>;
 
 class Object {
   public:

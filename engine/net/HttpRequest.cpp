@@ -51,6 +51,7 @@ HttpRequest::~HttpRequest() {
 std::unique_ptr<HttpRequest> HttpRequest::GetTexture(std::string url) {
     auto request = std::make_unique<HttpRequest>(std::move(url));
     request->_transfer->decodeTexture = true;
+    request->_transfer->httpsRedirectsAnywhere = true;
     request->_transfer->maxBodyBytes = kDefaultMaxTextureBytes;
     return request;
 }
@@ -118,6 +119,10 @@ void HttpRequest::SetTimeout(int seconds) {
 
 void HttpRequest::SetBufferBody(bool buffer) {
     if (CanChange("the body buffer")) _transfer->bufferBody = buffer;
+}
+
+void HttpRequest::SetFollowHttpsRedirectsAnywhere(bool allow) {
+    if (CanChange("the redirect policy")) _transfer->httpsRedirectsAnywhere = allow;
 }
 
 void HttpRequest::SetMaxBodyBytes(size_t bytes) {

@@ -29,7 +29,8 @@ class HttpRequest final : public AwaitableOperation {
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
-    // A download of a PNG or JPEG picture, decoded off the main thread into Texture().
+    // A download of a PNG or JPEG picture, decoded off the main thread into Texture(); it follows redirects
+    // to any https address.
     static std::unique_ptr<HttpRequest> GetTexture(std::string url);
 
     // Set-up, before Send (changes after it are refused with an error in the log).
@@ -59,6 +60,10 @@ class HttpRequest final : public AwaitableOperation {
     size_t MaxBodyBytes() const { return _transfer->maxBodyBytes; }
     void SetMaxBodyBytes(size_t bytes);
     bool DecodesTexture() const { return _transfer->decodeTexture; }
+    // Redirects are followed only to the request's own origin, except for a request allowed to follow
+    // them to any https address (picture downloads from a content network).
+    bool FollowsHttpsRedirectsAnywhere() const { return _transfer->httpsRedirectsAnywhere; }
+    void SetFollowHttpsRedirectsAnywhere(bool allow);
 
     // Starts the transfer; returns the request, to be awaited. Only the first call sends.
     HttpRequest& Send();

@@ -1,20 +1,11 @@
 #pragma once
-#include <cstdint>
+#include "engine/core/IdPool.h"
 
 namespace qv {
 
-// Small by-value id of a collider or a body in the physics world: slot index plus generation, shaped
-// like ObjectId. Generation 0 is never issued, so a default id is null, and an id whose collider or
-// body has left the world never resolves again, not even to whatever reuses its slot.
-template <class Tag>
-struct PhysicsId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    bool IsNull() const { return generation == 0; }
-    friend bool operator==(PhysicsId, PhysicsId) = default;
-};
-
-using ColliderId = PhysicsId<struct ColliderIdTag>;
-using BodyId = PhysicsId<struct BodyIdTag>;
+// Ids of colliders and bodies in the physics world, from the engine's one kind of id pool: an id whose
+// collider or body has left the world never resolves again, not even to whatever reuses its slot.
+using ColliderId = SlotId<struct ColliderIdTag>;
+using BodyId = SlotId<struct BodyIdTag>;
 
 }  // namespace qv

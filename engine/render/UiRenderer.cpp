@@ -140,7 +140,7 @@ void UiRenderer::DrawItem(UiPainter& painter, const UIDrawItem& item, bool world
 }
 
 void UiRenderer::DrawImage(UiPainter& p, const UIImage& image, float alpha) {
-    p.Image(ToPaint(image.LocalRect()), image.DrawColor(alpha), TextureOf(image), FillOf(image));
+    p.Image(ToPaint(image.PictureLocalRect()), image.DrawColor(alpha), TextureOf(image), FillOf(image));
 }
 
 void UiRenderer::DrawText(UiPainter& p, const UIText& text, float alpha) {

@@ -85,8 +85,11 @@ UIEventSystem& UIEventSystem::Get() {
 void UIEventSystem::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Input) {
         UpdateLayout();
-        HandlePointer();
+        // Text typed before a press in the same frame belongs to the field that had the focus then: a tap
+        // on a button right after typing must not lose the last characters.
         HandleKeyboard();
+        HandlePointer();
+        _keyboardTaken = _keyboardTaken || Focused() != nullptr;  // a field focused by this press too
     } else if (phase == FramePhase::Render) {
         UpdateLayout();
     }

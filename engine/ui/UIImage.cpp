@@ -16,6 +16,7 @@ void UIImage::Reflect(TypeBuilder<UIImage>& b) {
     b.Field("_fillOrigin", &UIImage::_fillOrigin);
     b.Field("_fillAmount", &UIImage::_fillAmount);
     b.Field("_fillClockwise", &UIImage::_fillClockwise);
+    b.Field("_preserveAspect", &UIImage::_preserveAspect);
     b.Method<&UIImage::SetFillAmount>("SetFillAmount");
 }
 
@@ -50,6 +51,16 @@ UIRect UIImage::FilledLocalRect() const {
         }
     }
     return r;
+}
+
+UIRect UIImage::PictureLocalRect() const {
+    UIRect r = LocalRect();
+    if (!_preserveAspect || !_texture || _texture->width <= 0 || _texture->height <= 0) return r;
+    const Vec2 size = r.Size();
+    const float scale = std::min(size.x / _texture->width, size.y / _texture->height);
+    const Vec2 fitted(_texture->width * scale, _texture->height * scale);
+    const Vec2 centre = (r.min + r.max) * 0.5f;
+    return {centre - fitted * 0.5f, centre + fitted * 0.5f};
 }
 
 void UIImage::OnCreate() {

@@ -46,6 +46,12 @@ class UIImage final : public UIElement {
     void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
     // The part of a horizontal or vertical fill that shows, in local space (the whole rect otherwise).
     UIRect FilledLocalRect() const;
+    // Whether run-time pixels keep their width to height in the rectangle: the largest such rectangle,
+    // centred (a banner keeps its shape in any slot).
+    bool PreserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
+    // Where the picture is drawn, in local space.
+    UIRect PictureLocalRect() const;
 
     // Repairs a fill amount outside 0 to 1 from content, with an error.
     void OnCreate() override;
@@ -57,6 +63,7 @@ class UIImage final : public UIElement {
     FillOrigin _fillOrigin = FillOrigin::Left;
     float _fillAmount = 1.f;
     bool _fillClockwise = true;
+    bool _preserveAspect = false;
 };
 
 }  // namespace qv

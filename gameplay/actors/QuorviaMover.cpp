@@ -1,6 +1,7 @@
 #include "gameplay/actors/QuorviaMover.h"
 
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -21,6 +22,7 @@ void QuorviaMover::Reflect(TypeBuilder<QuorviaMover>& b) {
     b.Field("actorMovementData", &QuorviaMover::_actorMovementData);
     b.Field("_humanoidAnimationManager", &QuorviaMover::_humanoidAnimationManager);
     b.Field("inputChannel", &QuorviaMover::_inputChannel);
+    b.Method<&QuorviaMover::SpeedUp>("SpeedUp");
 }
 
 RigidBody* QuorviaMover::Body() const {
@@ -79,13 +81,22 @@ void QuorviaMover::OnJoystickUpdate(Vec2 newMoveDirection) {
     // Full deflection or more walks at full speed; less walks proportionally slower.
     if (glm::dot(newMoveDirection, newMoveDirection) >= 1.f)
         newMoveDirection = glm::normalize(newMoveDirection);
-    const float side = _actorMovementData ? _actorMovementData->SideMoveSpeed() : 0.f;
-    const float forward = _actorMovementData ? _actorMovementData->ForwardMoveSpeed() : 0.f;
+    const float side = _actorMovementData ? _actorMovementData->SideMoveSpeed() * _speedFactor : 0.f;
+    const float forward = _actorMovementData ? _actorMovementData->ForwardMoveSpeed() * _speedFactor : 0.f;
     _currentInputVector = Vec3(newMoveDirection.x * side, 0.f, newMoveDirection.y * forward);
     if (HumanoidAnimationManager* animation = _humanoidAnimationManager.get())
         animation->PlayMove(newMoveDirection);
     if (glm::dot(_currentInputVector, _currentInputVector) >= kZeroSqrLength)
         transform()->SetRotation(math::LookRotation(_currentInputVector, math::kUp));
+}
+
+void QuorviaMover::SpeedUp(int32_t percent) {
+    if (percent <= 0) {
+        Log::Error("QuorviaMover::SpeedUp needs a positive percent, got " + std::to_string(percent) + ".",
+                   this);
+        return;
+    }
+    _speedFactor += static_cast<float>(percent) / 100.f;
 }
 
 void QuorviaMover::OnPhysicsStep() {

@@ -39,6 +39,11 @@ class QuorviaMover : public Component, public IInteractor {
 
     void OnJoystickUpdate(Vec2 newMoveDirection);
 
+    // A walking-speed upgrade: percent more than the movement data's speeds, added to what earlier
+    // upgrades gave (bound to a price tag; the movement data asset itself is shared and stays as loaded).
+    void SpeedUp(int32_t percent);
+    float SpeedFactor() const { return _speedFactor; }
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -55,6 +60,7 @@ class QuorviaMover : public Component, public IInteractor {
     Ref<HumanoidAnimationManager> _humanoidAnimationManager;
     InputChannel* _inputChannel = nullptr;
     Vec3 _currentInputVector{0.f};
+    float _speedFactor = 1.f;
     bool _subscribed = false;
 };
 

@@ -1,6 +1,7 @@
 #include "gameplay/economy/SavedUnlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@ void SavedUnlock::Reflect(TypeBuilder<SavedUnlock>& b) {
     b.Field("_unlockedObjects", &SavedUnlock::_unlockedObjects);
     b.Field("_onApplied", &SavedUnlock::_onApplied);
     b.Field("_maxTimesUnlocked", &SavedUnlock::_maxTimesUnlocked);
+    b.Field("_priceGrowth", &SavedUnlock::_priceGrowth);
     b.Method<&SavedUnlock::Unlock>("Unlock");
     b.Method<&SavedUnlock::Apply>("Apply");
 }
@@ -25,12 +27,15 @@ void SavedUnlock::Reflect(TypeBuilder<SavedUnlock>& b) {
 void SavedUnlock::OnCreate() {
     if (!_timesUnlocked) Log::Error("SavedUnlock has no _timesUnlocked to keep its purchases in.", this);
     _maxTimesUnlocked = RepairToRange(_maxTimesUnlocked, 1, INT32_MAX, "_maxTimesUnlocked", this);
+    _priceGrowth = RepairToRange(_priceGrowth, 1.f, 10.f, "_priceGrowth", this);
+    if (_unlocker) _basePrice = _unlocker->RequiredResource();
 }
 
 void SavedUnlock::OnStart() {
     const int32_t bought = ClampSavedCount();
     for (int32_t i = 0; i < bought; ++i) Apply();
     PutAwayWhenSoldOut(bought);
+    AskNextPrice(bought);
 }
 
 void SavedUnlock::Unlock() {
@@ -46,6 +51,20 @@ void SavedUnlock::Unlock() {
     }
     Apply();
     PutAwayWhenSoldOut(TimesUnlocked());
+    AskNextPrice(TimesUnlocked());
+}
+
+int32_t SavedUnlock::PriceAfter(int32_t times) const {
+    const double price = std::round(static_cast<double>(_basePrice) *
+                                    std::pow(static_cast<double>(_priceGrowth), std::max(0, times)));
+    return static_cast<int32_t>(std::clamp(price, 1.0, static_cast<double>(INT32_MAX)));
+}
+
+// Called from within the unlocker's own completion for a repeated purchase: the unlocker starts over at
+// the price set here.
+void SavedUnlock::AskNextPrice(int32_t times) {
+    if (!_unlocker || !_unlocker->WorkMultipleTimes() || _priceGrowth == 1.f) return;
+    _unlocker->SetRequiredResource(PriceAfter(times));
 }
 
 int32_t SavedUnlock::MaxTimesUnlocked() const {

@@ -7,9 +7,12 @@ namespace qv {
 
 void GuidanceStep::Reflect(TypeBuilder<GuidanceStep>& b) {
     b.Field("target", &GuidanceStep::target);
+    b.Field("child", &GuidanceStep::child);
     b.Field("offset", &GuidanceStep::offset);
     b.Field("hint", &GuidanceStep::hint);
     b.Field("doneWhen", &GuidanceStep::doneWhen);
+    b.Field("level", &GuidanceStep::level);
+    b.Field("radius", &GuidanceStep::radius);
 }
 
 }  // namespace qv

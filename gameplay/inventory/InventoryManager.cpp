@@ -1,6 +1,8 @@
 #include "gameplay/inventory/InventoryManager.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,19 @@ namespace qv {
 void InventoryManager::Reflect(TypeBuilder<InventoryManager>& b) {
     b.Field("_inventoryInvisible", &InventoryManager::_inventoryInvisible);
     b.Field("_inventoryVisible", &InventoryManager::_inventoryVisible);
+    b.Method<&InventoryManager::RaisePile>("RaisePile");
+}
+
+void InventoryManager::RaisePile(int32_t layers) {
+    if (layers <= 0) {
+        Log::Error("InventoryManager::RaisePile needs a positive number of layers, got " +
+                       std::to_string(layers) + ".",
+                   this);
+        return;
+    }
+    RowColumnHeight layout = _inventoryVisible.Layout();
+    layout.HeightCount = std::min(RowColumnHeight::kMaxCount, layout.HeightCount + layers);
+    _inventoryVisible.SetLayout(layout);
 }
 
 void InventoryManager::OnCreate() {

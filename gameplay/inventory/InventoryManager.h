@@ -38,6 +38,9 @@ class InventoryManager : public Component {
     bool TakeRandomVisiblePickable(Pickable*& pickable);
     bool TakeRandomInvisiblePickable(Pickable*& pickable);
 
+    // A carrying upgrade: the pile on the back grows by this many layers (bound to a price tag).
+    void RaisePile(int32_t layers);
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -12,6 +12,7 @@
 #include "publisher/client/WebRequest.h"
 #include "publisher/client/WebResponse.h"
 #include "publisher/wire/ErrorResponse.h"
+#include "publisher/wire/ReplyStatus.h"
 
 namespace Velmet {
 
@@ -37,6 +38,27 @@ class SendingScope {
     qv::Ref<ApiClient> _client;
     int* _counter;
 };
+
+// The path of an address, without the query (which holds the signature and the player's details).
+std::string PathOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (path == std::string::npos) return "/";
+    return url.substr(path, url.find_first_of("?#", path) - path);
+}
+
+void LogFailure(const qv::net::HttpRequest& request, const WebResponse& response, ApiClient* context) {
+    std::string line = "ApiClient: " + request.Method() + " " + PathOf(request.Url()) + " failed: ";
+    if (response.status == 0) {
+        line += response.error.empty() ? "no reply" : response.error;
+    } else {
+        line += "status " + std::to_string(response.status);
+        const ApiClient::ServerStatus server = ApiClient::StatusOf(response);
+        if (server.errno_ != 0) line += ", errno " + std::to_string(server.errno_);
+        if (!server.msg.empty()) line += ", msg \"" + server.msg + "\"";
+    }
+    qv::Log::Warning(line, context);
+}
 
 // An origin the client may sign requests for: HTTPS, or plain HTTP to this machine (a local test server).
 bool AcceptableServer(const std::string& url) {
@@ -65,6 +87,7 @@ void ApiClient::ApplySettings() {
     if (v.package_id) package_id = *v.package_id;
     if (v.key) key = *v.key;
     if (v.game_version) game_version = *v.game_version;
+    while (server_url.ends_with('/')) server_url.pop_back();
     if (!server_url.empty() && !AcceptableServer(server_url)) {
         qv::Log::Error("ApiClient: the publisher server '" + server_url +
                            "' is refused: it must be an https:// address (plain http only on this machine)",
@@ -112,7 +135,17 @@ qv::Routine ApiClient::SendRequest(std::unique_ptr<qv::net::HttpRequest> request
     SendingScope scope(this, sending);
     co_await qv::WaitFor(request->Send());
     response = WebRequest::GetResponse(*request);
-    if (ApiClient* client = self.get()) client->last_error = GetError(response);
+    ApiClient* client = self.get();
+    if (!response.success) LogFailure(*request, response, client);
+    if (!client) co_return;
+    client->last_error = GetError(response);
+    client->reachable = response.status != 0;
+}
+
+ApiClient::ServerStatus ApiClient::StatusOf(const WebResponse& res) {
+    const auto envelope = ApiTool::JsonToObject<wire::ReplyStatus>(res.data);
+    if (!envelope) return {};
+    return {envelope->errno_, envelope->msg};
 }
 
 std::string ApiClient::GetError(const WebResponse& res) {

@@ -30,7 +30,7 @@ class ApiClient : public qv::Component {
     static void Reflect(qv::TypeBuilder<ApiClient>& b);
     const char* TypeName() const override { return "ApiClient"; }
 
-    std::string server_url;  // an HTTPS origin: scheme and host, no path, no trailing slash
+    std::string server_url;  // an HTTPS origin: scheme and host, no path (trailing slashes are dropped)
     std::string package_id;
     std::string key;
     std::string game_version;
@@ -44,8 +44,20 @@ class ApiClient : public qv::Component {
     qv::Routine SendPostRequest(std::string url, std::string json_data, WebResponse& response);
     qv::Routine SendRequest(std::string url, std::string method, std::string json_data,
                             WebResponse& response);
-    // Awaits the request, which ends by its own time-out at the latest.
+    // Awaits the request, which ends by its own time-out at the latest. A failure is logged as a warning
+    // with the address's path, the status and the server's errno and msg (or the transport's reason);
+    // never the query, which carries the signature and the player's details.
     qv::Routine SendRequest(std::unique_ptr<qv::net::HttpRequest> request, WebResponse& response);
+
+    // The envelope's errno and msg of a reply, also of a refused one; zero and empty when it has none.
+    struct ServerStatus {
+        int errno_ = 0;
+        std::string msg;
+    };
+    static ServerStatus StatusOf(const WebResponse& res);
+    // Whether the last reply came from the server; false after a request that got no reply at all
+    // (refused, unreachable, timed out), until the next reply.
+    bool Reachable() const { return reachable; }
 
     // "" on success; else the body's "error" member, or the transport's text when the body is empty.
     static std::string GetError(const WebResponse& res);
@@ -61,6 +73,7 @@ class ApiClient : public qv::Component {
 
   private:
     int sending = 0;
+    bool reachable = true;
     std::string last_error;
 };
 

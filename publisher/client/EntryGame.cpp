@@ -1,5 +1,9 @@
 #include "publisher/client/EntryGame.h"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -11,9 +15,11 @@
 #include "publisher/client/ApiClient.h"
 #include "publisher/client/ApiTool.h"
 #include "publisher/client/ApiUrl.h"
+#include "publisher/client/GiftProductTable.h"
 #include "publisher/client/WebResponse.h"
 #include "publisher/wire/ActivityResponce.h"
 #include "publisher/wire/GiftCodeResponce.h"
+#include "publisher/wire/IdCardNumber.h"
 #include "publisher/wire/RealNameResponce.h"
 #include "publisher/wire/RequestTime.h"
 #include "publisher/wire/TorvaneResponse.h"
@@ -52,12 +58,43 @@ T DataOf(const WebResponse& response) {
         .data;
 }
 
+constexpr const char* kNoConnection = "网络连接失败，请稍后再试";
+
+// Today's date on this device, which bounds the birth date of an identity number.
+std::chrono::year_month_day LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900),
+                                       std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+                                       std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+}
+
+bool Blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
+
+// What is wrong with the form before anything is sent; empty when the pair may go to the server.
+std::string RealNameProblem(const std::string& id_card, const std::string& true_name) {
+    if (Blank(true_name)) return "请输入真实姓名";
+    return wire::IdCardNumber::Message(wire::IdCardNumber::Check(id_card, LocalToday()));
+}
+
+// A refusal's text: the server's message, else a word on the connection.
+std::string RefusalText(const WebResponse& response, const char* fallback) {
+    if (response.status == 0) return kNoConnection;
+    std::string text = ApiClient::StatusOf(response).msg;
+    return text.empty() ? fallback : text;
+}
+
 }  // namespace
 
 void EntryGame::Reflect(qv::TypeBuilder<EntryGame>& b) {
     b.Field("RealNamePanel", &EntryGame::RealNamePanel);
     b.Field("GiftCodePanel", &EntryGame::GiftCodePanel);
     b.Field("ActivitiesPanel", &EntryGame::ActivitiesPanel);
+    b.Field("gift_products", &EntryGame::gift_products);
+    b.Field("offline_mark", &EntryGame::offline_mark);
 }
 
 void EntryGame::OnCreate() {
@@ -88,6 +125,7 @@ void EntryGame::FindGiftCodeControls() {
     }
     text_code.Reset(Control<qv::UIInputField>(*this, panel, "GiftCodePanel", "Code", "text input"));
     btn_confirm_gift.Reset(Control<qv::UIButton>(*this, panel, "GiftCodePanel", "Confirm", "button"));
+    gift_msg.Reset(Control<qv::UIText>(*this, panel, "GiftCodePanel", "Msg", "text label"));
     if (qv::UIButton* b = btn_confirm_gift.get()) b->OnClick.Subscribe<&EntryGame::OnClickConfirmGift>(this);
 }
 
@@ -98,6 +136,7 @@ void EntryGame::CollectSlots() {
         return;
     }
     panel->gameObject()->SetActive(false);
+    if (qv::GameObject* mark = offline_mark.get()) mark->SetActive(false);
     std::vector<ActivitySlot*> slots;
     panel->gameObject()->GetComponentsInChildren<ActivitySlot>(slots, true);
     activity_slots.clear();
@@ -127,14 +166,23 @@ void EntryGame::LoginInitial() {
 }
 
 qv::Routine EntryGame::LoginRoutine() {
-    ApiClient* client = ApiClient::Get();
-    if (!client) co_return;
-    const std::string user_id = qv::Preferences::GetString(kUserIdKey);
-    const std::string url =
-        ApiUrl::Login(CredentialsOf(*client), wire::RequestTime::Now(), user_id, client->game_version);
+    double pause = kFirstRetrySeconds;
     WebResponse response;
-    co_await client->SendRequest(url, "GET", "", response);
-    if (!response.success) co_return;
+    // Until this or another entry screen has logged in: a login is the game's to repeat (a redemption is
+    // the player's).
+    while (first_in) {
+        ApiClient* client = ApiClient::Get();
+        if (!client) co_return;
+        const std::string user_id = qv::Preferences::GetString(kUserIdKey);
+        const std::string url =
+            ApiUrl::Login(CredentialsOf(*client), wire::RequestTime::Now(), user_id, client->game_version);
+        co_await client->SendRequest(url, "GET", "", response);
+        ShowReachability();
+        if (response.success) break;
+        co_await qv::WaitRealtime(pause * 1000.0);
+        pause = std::min(pause * 2, kLongestRetrySeconds);
+    }
+    if (!first_in) co_return;
     login = DataOf<wire::LoginResponce>(response);
     // A reply without an id (a body that is not JSON) keeps the id the player already has.
     if (!login.user_id.empty()) qv::Preferences::SetString(kUserIdKey, login.user_id);
@@ -142,6 +190,11 @@ qv::Routine EntryGame::LoginRoutine() {
     qv::Log::Info("初始化成功,用户id:" + login.user_id);
     RealNameCheck();
     first_in = false;
+}
+
+void EntryGame::ShowReachability() {
+    const ApiClient* client = ApiClient::Get();  // the one awaited may have gone meanwhile
+    if (qv::GameObject* mark = offline_mark.get(); mark && client) mark->SetActive(!client->Reachable());
 }
 
 void EntryGame::RealNameCheck() {
@@ -160,7 +213,14 @@ void EntryGame::OnClickConfirm() {
 void EntryGame::RealNameConfirm() {
     const qv::UIInputField* id = text_id.get();
     const qv::UIInputField* name = text_name.get();
-    StartRoutine(RealNameRoutine(id ? id->Text() : "", name ? name->Text() : ""));
+    const std::string id_card = id ? id->Text() : "";
+    const std::string true_name = name ? name->Text() : "";
+    // Only a well-formed pair goes out: the player learns at once what to mend.
+    if (const std::string problem = RealNameProblem(id_card, true_name); !problem.empty()) {
+        if (qv::UIText* label = msg.get()) label->SetText(problem);
+        return;
+    }
+    StartRoutine(RealNameRoutine(id_card, true_name));
 }
 
 qv::Routine EntryGame::RealNameRoutine(std::string id_card, std::string true_name) {
@@ -170,12 +230,17 @@ qv::Routine EntryGame::RealNameRoutine(std::string id_card, std::string true_nam
                                               qv::Preferences::GetString(kUserIdKey), id_card, true_name);
     WebResponse response;
     co_await client->SendRequest(url, "GET", "", response);
-    if (!response.success) co_return;
+    ShowReachability();
+    qv::UIText* label = msg.get();
+    if (!response.success) {
+        if (label) label->SetText(RefusalText(response, "实名认证失败，请稍后再试"));
+        co_return;
+    }
     const wire::RealNameResponce data = DataOf<wire::RealNameResponce>(response);
     if (data.can_entry_game == 1) {
         if (qv::Transform* panel = RealNamePanel.get()) panel->gameObject()->SetActive(false);
         ActivityRequest();
-    } else if (qv::UIText* label = msg.get()) {
+    } else if (label) {
         label->SetText(data.msg);
     }
 }
@@ -192,6 +257,7 @@ qv::Routine EntryGame::ActivityRoutine() {
                                              qv::Preferences::GetString(kUserIdKey));
     WebResponse response;
     co_await client->SendRequest(url, "GET", "", response);
+    ShowReachability();
     if (!response.success) co_return;
     const auto activities = DataOf<std::vector<wire::ActivityResponce>>(response);
     for (size_t i = 0; i < activities.size() && i < activity_slots.size(); ++i)
@@ -213,10 +279,35 @@ qv::Routine EntryGame::GiftCodeRoutine(std::string code) {
     if (!client) co_return;
     const std::string url = ApiUrl::GiftCode(CredentialsOf(*client), wire::RequestTime::Now(),
                                              qv::Preferences::GetString(kUserIdKey), code);
+    if (qv::UIText* label = gift_msg.get()) label->SetText("");
     WebResponse response;
     co_await client->SendRequest(url, "GET", "", response);
-    if (!response.success) co_return;
-    DataOf<std::vector<wire::GiftCodeResponce>>(response);  // the game shows nothing for a redemption
+    ShowReachability();
+    ShowGiftOutcome(response);
+}
+
+// The server marks a code used when it answers with its products, so they are credited here, once per
+// answer; a product the game has no resource for is still named to the player.
+void EntryGame::ShowGiftOutcome(const WebResponse& response) {
+    const ApiClient::ServerStatus status = ApiClient::StatusOf(response);
+    std::string text;
+    if (!response.success) {
+        text = RefusalText(response, "领取失败");
+    } else if (status.errno_ != 0) {
+        text = status.msg.empty() ? "领取失败" : status.msg;
+    } else {
+        text = "领取成功：";
+        const auto products = DataOf<std::vector<wire::GiftCodeResponce>>(response);
+        for (size_t i = 0; i < products.size(); ++i) {
+            const wire::GiftCodeResponce& p = products[i];
+            if (!gift_products || !gift_products->Credit(p.product, p.num))
+                qv::Log::Warning("EntryGame: the gift product '" + p.product +
+                                     "' has no game resource in gift_products; it is shown by name only",
+                                 this);
+            text += (i ? "，" : "") + p.product + " ×" + std::to_string(p.num);
+        }
+    }
+    if (qv::UIText* label = gift_msg.get()) label->SetText(text);
 }
 
 }  // namespace Velmet

@@ -10,6 +10,7 @@
 namespace qv {
 template <class T>
 class TypeBuilder;
+class GameObject;
 class Transform;
 class UIButton;
 class UIInputField;
@@ -20,11 +21,14 @@ namespace Velmet {
 
 class ActivitySlot;
 class ApiClient;
+class GiftProductTable;
+struct WebResponse;
 
 // The entry screen: on the first entry of a run it logs the installation in with the publisher's account
-// server, asks for the real-name check when the server wants it, then shows the activity banners; the
-// gift-code panel redeems codes at any time. Every request goes through ApiClient; failures end a flow
-// silently and the game plays on.
+// server (trying again with growing pauses while the server cannot be had), asks for the real-name check
+// when the server wants it, then shows the activity banners; the gift-code panel redeems codes at any
+// time and says what came of it. Every request goes through ApiClient, which logs failures; the game
+// plays on, with `offline_mark` showing while the server cannot be reached.
 class EntryGame : public qv::Component {
   public:
     static void Reflect(qv::TypeBuilder<EntryGame>& b);
@@ -42,12 +46,19 @@ class EntryGame : public qv::Component {
     qv::Ref<qv::UIInputField> text_id;
     qv::Ref<qv::UIButton> btn_confirm;
     qv::Ref<qv::UIText> msg;
-    qv::Ref<qv::Transform> GiftCodePanel;  // children "Code" (text input), "Confirm"
+    qv::Ref<qv::Transform> GiftCodePanel;  // children "Code" (text input), "Confirm", "Msg"
     qv::Ref<qv::UIInputField> text_code;
     qv::Ref<qv::UIButton> btn_confirm_gift;
-    qv::Ref<qv::Transform> ActivitiesPanel;  // holds the banner slots
+    qv::Ref<qv::UIText> gift_msg;               // what came of the last redemption
+    GiftProductTable* gift_products = nullptr;  // the game resource each granted product goes to
+    qv::Ref<qv::GameObject> offline_mark;       // shown while the server cannot be reached
+    qv::Ref<qv::Transform> ActivitiesPanel;     // holds the banner slots
     std::vector<qv::Ref<ActivitySlot>> activity_slots;
     wire::LoginResponce login;
+
+    // Pauses between login attempts: the first, and the longest they grow to.
+    static constexpr double kFirstRetrySeconds = 2.0;
+    static constexpr double kLongestRetrySeconds = 60.0;
 
     // Each starts one request in the background and returns at once.
     void LoginInitial();
@@ -72,6 +83,8 @@ class EntryGame : public qv::Component {
     void FindRealNameControls();
     void FindGiftCodeControls();
     void CollectSlots();
+    void ShowReachability();
+    void ShowGiftOutcome(const WebResponse& response);
 
     bool inital = false;
 };

@@ -5,19 +5,21 @@
 
 #include "engine/core/Log.h"
 #include "publisher/server/Crypto.h"
-#include "publisher/server/IdCardNumber.h"
 #include "publisher/server/QueryString.h"
 #include "publisher/server/ServerSettings.h"
 #include "publisher/server/Storage.h"
 #include "publisher/server/WebContext.h"
 #include "publisher/wire/ActivityResponce.h"
 #include "publisher/wire/GiftCodeResponce.h"
+#include "publisher/wire/IdCardNumber.h"
 #include "publisher/wire/LoginResponce.h"
 #include "publisher/wire/RealNameResponce.h"
 #include "publisher/wire/RequestTime.h"
 #include "publisher/wire/TorvaneResponse.h"
 
 namespace Velmet::server {
+using wire::IdCardNumber;
+
 namespace {
 
 // The data of an error reply: an empty object.

@@ -123,6 +123,12 @@ void Scenario::Type(std::string_view utf8) {
     Step();
 }
 
+void Scenario::TypeAndTap(std::string_view utf8, Vec2 screen) {
+    ScriptedInput& s = Pointer();
+    s.Text(s.Elapsed(), utf8);
+    Tap(screen);
+}
+
 void Scenario::PressKey(Key key) {
     ScriptedInput& s = Pointer();
     s.Tap(s.Elapsed(), key);

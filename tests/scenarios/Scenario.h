@@ -52,6 +52,8 @@ class Scenario {
     // A press and release at one place over two frames, and UTF-8 text typed in the next frame.
     void Tap(Vec2 screen);
     void Type(std::string_view utf8);
+    // Text typed and a tap at a point, in the same frame (a quick player, a phone's keyboard).
+    void TypeAndTap(std::string_view utf8, Vec2 screen);
     // A key pressed and released over the next two frames.
     void PressKey(Key key);
 

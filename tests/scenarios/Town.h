@@ -20,7 +20,7 @@ class TownTest : public ::testing::Test {
     static constexpr Vec2 kFieldZone{0.f, -8.f};
     static constexpr Vec2 kSquare{0.f, 0.f};
     static constexpr Vec2 kMarketZone{-10.4f, 0.f};
-    static constexpr Vec2 kBankZone{10.8f, 0.f};
+    static constexpr Vec2 kBankZone{0.f, 4.3f};
     static constexpr Vec2 kFirstPriceTag{-10.f, -8.f};  // the second field, 30
 
     // Boots from the boot scene until the town is up.

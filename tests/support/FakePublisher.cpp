@@ -1,5 +1,8 @@
 #include "tests/support/FakePublisher.h"
 
+#include <chrono>
+#include <thread>
+
 #include "publisher/wire/MD5Maker.h"
 #include "tests/support/TestPictures.h"
 
@@ -23,13 +26,18 @@ void FakePublisher::Start() {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); };
     for (const char* path : {"/v1/user/login", "/v1/user/setidcard", "/v1/activity", "/v1/user/giftcode"})
         _server.Routes().Get(path, handler);
+    _server.Routes().Get(R"(/cdn/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(_server.Url("/banners/" + std::string(req.matches[1]), "localhost"), 302);
+    });
     _server.Routes().Get(R"(/banners/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(_delayMs.load()));
         std::lock_guard lock(_mutex);
         const auto it = _banners.find(req.matches[1]);
         if (it == _banners.end()) {
             res.status = 404;
             return;
         }
+        ++_bannerDownloads;
         res.set_content(it->second, it->first.ends_with(".png") ? "image/png" : "image/jpeg");
     });
     _server.Start();
@@ -58,6 +66,7 @@ void FakePublisher::AddBanner(const std::string& name, std::string bytes) {
 }
 
 void FakePublisher::Answer(const httplib::Request& req, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(_delayMs.load()));
     Seen seen;
     seen.path = req.path;
     seen.target = req.target;

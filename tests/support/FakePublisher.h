@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -36,6 +37,12 @@ class FakePublisher {
     // A picture served at /banners/<name>.
     void AddBanner(const std::string& name, std::string bytes);
     std::string BannerUrl(const std::string& name) const { return Origin() + "/banners/" + name; }
+    // The same picture through a content network: a redirect to another origin (the other host name).
+    std::string CdnUrl(const std::string& name) const { return Origin() + "/cdn/" + name; }
+    // Every answer waits this long first, as a far server's would.
+    void SetDelay(int milliseconds) { _delayMs = milliseconds; }
+    // Pictures served so far.
+    int BannerDownloads() const { return _bannerDownloads; }
 
     std::vector<Seen> Requests() const;
     std::vector<Seen> Requests(const std::string& path) const;
@@ -53,6 +60,8 @@ class FakePublisher {
     std::map<std::string, Reply> _replies;
     std::map<std::string, std::string> _banners;
     std::vector<Seen> _seen;
+    std::atomic<int> _delayMs{0};
+    std::atomic<int> _bannerDownloads{0};
 };
 
 }  // namespace qv::test

@@ -173,7 +173,8 @@ bool CurlTransfer::Finish(CURLcode code) {
 }
 
 // Redirects are followed only for GET and HEAD and only on the same scheme, host and port: a server may
-// not send the game's requests (and what their addresses carry) elsewhere.
+// not send the game's requests (and what their addresses carry) elsewhere. Picture downloads carry nothing
+// of the game's and may go on to any https address.
 bool CurlTransfer::FollowRedirect() {
     Transfer& t = *_transfer;
     char* location = nullptr;
@@ -182,7 +183,8 @@ bool CurlTransfer::FollowRedirect() {
     const std::string next(location);
     const auto from = Url::OriginOf(_currentUrl);
     const auto to = Url::OriginOf(next);
-    if (!from || !to || !(*from == *to)) {
+    const bool allowed = from && to && (*from == *to || (t.httpsRedirectsAnywhere && to->scheme == "https"));
+    if (!allowed) {
         Fail(HttpResult::ConnectionError, "Redirect to another origin refused");
         return false;
     }

@@ -35,6 +35,7 @@ struct Transfer {
     bool bufferBody = true;
     size_t maxBodyBytes = 0;
     bool decodeTexture = false;
+    bool httpsRedirectsAnywhere = false;  // pictures may come from another host (a CDN)
     std::string caFile;
 
     // Outcome.

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ColliderColumns.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/physics/detail/IdPool.h"
+#include "engine/core/IdPool.h"
 #include "engine/physics/detail/WorldShape.h"
 
 namespace qv {

@@ -217,6 +217,14 @@ TEST_F(HttpRequestTest, RedirectsAreFollowedOnlyOnTheSameOrigin) {
     Fetch(away);
     EXPECT_EQ(away.Result(), HttpResult::ConnectionError);
     EXPECT_EQ(away.Error(), "Redirect to another origin refused");
+
+    // A request that may follow https redirects anywhere (a picture on a content network) goes on.
+    HttpRequest onward(other.Url("/away"));
+    onward.SetFollowHttpsRedirectsAnywhere(true);
+    Fetch(onward);
+    EXPECT_EQ(onward.Result(), HttpResult::Success);
+    EXPECT_EQ(onward.Body(), "hello there");
+    EXPECT_TRUE(HttpRequest::GetTexture(other.Url("/away"))->FollowsHttpsRedirectsAnywhere());
 }
 
 TEST_F(HttpRequestTest, TheTransportTimeOutEndsAHangingRequest) {

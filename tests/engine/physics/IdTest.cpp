@@ -1,35 +1,8 @@
-#include "engine/physics/detail/IdPool.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace qv;
 
 namespace {
-
-TEST(IdPoolTest, FreedIndicesComeBackUnderANewGenerationAndStaleIdsStayDead) {
-    detail::IdPool<BodyId> pool;
-    EXPECT_FALSE(pool.Valid(BodyId{}));
-    const BodyId a = pool.Allocate(), b = pool.Allocate();
-    EXPECT_EQ(a.index, 0u);
-    EXPECT_EQ(b.index, 1u);
-    EXPECT_FALSE(a.IsNull());
-    pool.Free(a);
-    EXPECT_FALSE(pool.Valid(a));
-    EXPECT_FALSE(pool.Valid({a.index, a.generation + 1})) << "a free index resolves under no generation";
-    const BodyId c = pool.Allocate();
-    EXPECT_EQ(c.index, a.index);
-    EXPECT_NE(c.generation, a.generation);
-    EXPECT_TRUE(pool.Valid(c));
-    EXPECT_FALSE(pool.Valid(a));
-    pool.Free(a);  // stale: must not free its successor
-    EXPECT_TRUE(pool.Valid(c));
-    EXPECT_EQ(pool.LiveCount(), 2u);
-    // The most recently freed index is reused first; the pool does not grow while indices are free.
-    pool.Free(b);
-    pool.Free(c);
-    EXPECT_EQ(pool.Allocate().index, c.index);
-    EXPECT_EQ(pool.Allocate().index, b.index);
-    EXPECT_EQ(pool.Capacity(), 2u);
-}
 
 class PhysicsIdTest : public test::PhysicsTest {};
 

@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -106,6 +107,22 @@ TEST_F(MoverTest, JoystickValuesBecomeVelocityFacingWalkAndInteractability) {
         engine.Frame(kStepFrame);
         ExpectNear(body->Velocity(), c.velocity + Vec3(0.f, -2.f, 0.f), 1e-4f, "velocity after a step");
     }
+}
+
+// Each walking-speed upgrade adds its percent of the movement data's speeds; the shared data stays.
+TEST_F(MoverTest, SpeedUpgradesAddUpAndLeaveTheMovementDataAlone) {
+    for (const auto& [percent, factor] : {std::pair{15, 1.15f}, {15, 1.3f}, {20, 1.5f}}) {
+        mover->SpeedUp(percent);
+        Publish(Vec2(1.f, 1.f) * 0.70710678f);
+        EXPECT_NEAR(mover->SpeedFactor(), factor, 1e-5f);
+        ExpectNear(mover->CurrentInputVector(), Vec3(4.f, 0.f, 6.f) * 0.70710678f * factor, 1e-4f,
+                   "velocity");
+    }
+    EXPECT_EQ(data->SideMoveSpeed(), 4.f);
+    LogCapture log;
+    mover->SpeedUp(-10);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NEAR(mover->SpeedFactor(), 1.5f, 1e-5f);
 }
 
 TEST_F(MoverTest, WalkingKeepsTheVerticalVelocityUnderGravityAndLands) {

@@ -19,10 +19,11 @@ class SavedUnlockTest : public UnlockerFixture {
         upgrades = GameObject::Create("Upgrades")->AddComponent<UnlockCounter>();
     }
     // As a scene load builds it: configured, then woken.
-    SavedUnlock* MakeRecord(int32_t maxTimes = 100) {
+    SavedUnlock* MakeRecord(int32_t maxTimes = 100, float growth = 1.f) {
         GameObject* go = GameObject::CreateInactive("Unlock Record");
         auto* record = go->AddComponent<SavedUnlock>();
         record->SetMaxTimesUnlocked(maxTimes);
+        record->SetPriceGrowth(growth);
         record->SetTimesUnlocked(timesUnlocked);
         record->SetUnlocker(unlocker);
         record->SetUnlockedObjects({building});
@@ -102,6 +103,44 @@ TEST_F(SavedUnlockTest, ARepeatablePurchaseSellsOutAtItsCap) {
     EXPECT_EQ(upgrades->count, 2);
     EXPECT_FALSE(zone->ActiveSelf());
     EXPECT_EQ(money->RuntimeValue(), 1000 - 2 * unlocker->RequiredResource());
+}
+
+// A growing price: each purchase asks the first price times the growth once more, also after a restart
+// (the saved count decides the price), and what is paid towards the next purchase starts from 0.
+TEST_F(SavedUnlockTest, ARepeatablePurchaseGrowsInPriceWithEachOneAndAfterARestart) {
+    unlocker->SetWorkMultipleTimes(true);
+    SavedUnlock* record = MakeRecord(5, 1.5f);
+    unlocker->OnUnlocked().Add(record, "SavedUnlock", "Unlock");
+    Run(1);
+    EXPECT_EQ(unlocker->RequiredResource(), 100);
+    money->SetRuntimeValue(100 + 150 + 50);
+    Enter();
+    RunFor(8.f);
+    EXPECT_EQ(timesUnlocked->RuntimeValue(), 2);
+    EXPECT_EQ(unlocker->RequiredResource(), 225) << "100, then 150, then 225";
+    EXPECT_EQ(unlocker->CollectedResource(), 50) << "the rest is paid towards the next";
+    EXPECT_EQ(money->RuntimeValue(), 0);
+    EXPECT_EQ(record->PriceAfter(4), 506) << "100 x 1.5^4, rounded";
+
+    // The next start: a fresh unlocker at its configured price, and the saved count of 2.
+    Object::Destroy(record->gameObject());
+    unlocker->SetRequiredResource(100);
+    Run(1);
+    MakeRecord(5, 1.5f);
+    Run(1);
+    EXPECT_EQ(unlocker->RequiredResource(), 225);
+}
+
+// Without growth the price stays; a growth below 1 is taken as 1, with an error.
+TEST_F(SavedUnlockTest, NoGrowthKeepsThePriceAndAShrinkingOneIsRepaired) {
+    unlocker->SetWorkMultipleTimes(true);
+    SavedUnlock* record = MakeRecord(5, 1.f);
+    Run(1);
+    EXPECT_EQ(record->PriceAfter(3), 100);
+    LogCapture log;
+    SavedUnlock* shrinking = MakeRecord(5, 0.5f);
+    EXPECT_EQ(shrinking->PriceGrowth(), 1.f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 }  // namespace

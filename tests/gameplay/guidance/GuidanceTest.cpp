@@ -6,11 +6,15 @@
 #include <cmath>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UIText.h"
 #include "gameplay/data/IntVariable.h"
+#include "gameplay/economy/SavedUnlock.h"
+#include "gameplay/economy/Unlocker.h"
 #include "gameplay/guidance/Guidance.h"
 #include "gameplay/inventory/InventoryManager.h"
 
@@ -136,6 +140,87 @@ TEST_F(GuidanceTest, ARestoreOfTheSaveAfterItStartedMovesItOn) {
     progress->SetRuntimeValue(3);  // the save, restored late
     EXPECT_TRUE(guidance->Done());
     EXPECT_FALSE(Shows());
+}
+
+// A purchase goal says its price and ends once its tag was bought often enough, as the saved count
+// tells (also a count restored from the save); while its tag is not out yet nothing shows and the goal
+// waits. A visit ends when the player comes near.
+TEST_F(GuidanceTest, APurchaseShowsItsPriceAndEndsWhenBoughtAVisitWhenThePlayerComesNear) {
+    IntVariable* times = Assets::Create<IntVariable>();
+    GameObject* shop = GameObject::CreateInactive("Shop");
+    shop->transform()->SetPosition(Vec3(5.f, 0.f, 0.f));
+    auto* unlocker = shop->AddComponent<Unlocker>();
+    unlocker->SetWorkMultipleTimes(true);
+    unlocker->SetRequiredResource(100);
+    auto* record = shop->AddComponent<SavedUnlock>();
+    record->SetTimesUnlocked(times);
+    record->SetUnlocker(unlocker);
+    GameObject* gate = Place("Gate", Vec3(0.f, 0.f, 20.f));
+    progress->SetRuntimeValue(0);
+    GameObject* o = GameObject::CreateInactive("Guidance");
+    auto* g = o->AddComponent<Guidance>();
+    g->Configure(progress, inventory, money,
+                 {{shop, Vec3(0.f), "Buy more", GuidanceTrigger::Bought, 2},
+                  {gate, Vec3(0.f), "Visit the gate", GuidanceTrigger::Visited, 1, 3.f}},
+                 marker, pointer, hint);
+    o->SetActive(true);
+    engine.Frame(1.f / 60.f);
+    EXPECT_EQ(g->CurrentStep(), 0);
+    EXPECT_FALSE(Shows()) << "the tag is not out yet";
+
+    shop->SetActive(true);
+    engine.Frame(1.f / 60.f);
+    ASSERT_TRUE(Shows());
+    EXPECT_EQ(hint->Text(), "Buy more: 100");
+    EXPECT_EQ(g->CurrentPrice(), 100);
+    times->SetRuntimeValue(1);
+    engine.Frame(1.f / 60.f);
+    EXPECT_EQ(g->CurrentStep(), 0) << "two purchases asked";
+    times->SetRuntimeValue(2);
+    engine.Frame(1.f / 60.f);
+    EXPECT_EQ(g->CurrentStep(), 1);
+    EXPECT_EQ(hint->Text(), "Visit the gate");
+    EXPECT_EQ(g->CurrentPrice(), -1);
+
+    for (const auto& [z, done] : {std::pair{15.f, false}, {16.5f, false}, {17.5f, true}}) {
+        player->transform()->SetPosition(Vec3(0.f, 0.f, z));
+        engine.Frame(1.f / 60.f);
+        EXPECT_EQ(g->Done(), done) << "the player at z " << z;
+    }
+    EXPECT_FALSE(Shows());
+}
+
+// The edge arrow lies inside the screen on the ground while the goal is off screen, turned towards it,
+// and goes when the goal comes into view.
+TEST_F(GuidanceTest, AnArrowAtTheScreensEdgePointsToAGoalOffScreen) {
+    Screen::SetSize(1280, 720);
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->SetPosition(Vec3(0.f, 10.f, -10.f));
+    eye->transform()->SetEulerAngles(Vec3(45.f, 0.f, 0.f));
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetFieldOfView(40.f);
+    Transform* arrow = GameObject::Create("Edge Arrow")->transform();
+    field->transform()->SetPosition(Vec3(0.f, 0.f, -40.f));  // far behind the camera
+    Guidance* guidance = Make();
+    guidance->SetEdgeArrow(arrow);
+    engine.Frame(1.f / 60.f);
+    ASSERT_TRUE(guidance->EdgeArrowShown());
+    const Vec3 seen = camera->WorldToScreenPoint(arrow->Position());
+    EXPECT_GT(seen.z, 0.f);
+    EXPECT_NEAR(seen.y, 0.09f * 720.f, 2.f) << "on the bottom edge, inset";
+    EXPECT_NEAR(seen.x, 640.f, 2.f);
+    EXPECT_NEAR(arrow->Position().y, 0.3f, 1e-3f) << "on the ground";
+    EXPECT_LT(arrow->Forward().z, -0.99f) << "pointing at the goal";
+
+    field->transform()->SetPosition(Vec3(-60.f, 0.f, 0.f));  // off to the left
+    engine.Frame(1.f / 60.f);
+    ASSERT_TRUE(guidance->EdgeArrowShown());
+    EXPECT_NEAR(camera->WorldToScreenPoint(arrow->Position()).x, 0.09f * 720.f, 2.f) << "on the left edge";
+    EXPECT_LT(arrow->Forward().x, -0.9f);
+
+    field->transform()->SetPosition(Vec3(0.f, 0.f, -4.f));  // in view
+    engine.Frame(1.f / 60.f);
+    EXPECT_FALSE(guidance->EdgeArrowShown());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(TownWorker, TheTownHasAMeshRoundItsBuildingsAndAJobThatThePriceTagHires) {
 
     ASSERT_TRUE(GameObject::Find("Navigation")->GetComponent<NavMeshSurface>()->HasMesh());
     NavMeshHit hit;
-    for (const Vec3& building : {Vec3(-10, 0, 10), Vec3(11, 0, 11), Vec3(0, 0, -14.6f), Vec3(13, 0, -1)})
+    for (const Vec3& building : {Vec3(-10, 0, 10), Vec3(11, 0, 11), Vec3(0, 0, -14.6f), Vec3(0, 0, 7.2f)})
         EXPECT_FALSE(NavMesh::SamplePosition(building, hit, 0.3f)) << "inside a building at " << building.x;
     EXPECT_NE(GameObject::Find("Player")->GetComponent<NavMeshObstacle>(), nullptr)
         << "workers steer round him";

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "gameplay/data/IntVariable.h"
 #include "tests/publisher/client/EntryFixture.h"
+#include "tests/support/TestPictures.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -73,7 +75,10 @@ TEST_F(EntryTest, TheRealNameFormStaysOpenWithTheServersMessageUntilTheCheckPass
     EntryGame* entry = Open();
     ASSERT_TRUE(RunUntil([&] { return Shown(entry->RealNamePanel); }));
     entry->text_name->SetText("张三");
-    entry->text_id->SetText("12345");
+    entry->text_id->SetText("110105194912310021");
+    entry->btn_confirm->Click();
+    EXPECT_EQ(entry->msg->Text(), "身份证号码校验位有误") << "a malformed number stays on the device";
+    entry->text_id->SetText("11010519491231002X");
     publisher.SetReply("/v1/user/setidcard", 200, R"({"data":{"can_entry_game":2,"msg":"请稍后再试"}})");
     ASSERT_TRUE(entry->btn_confirm->Click());
     ASSERT_TRUE(WaitFor("/v1/user/setidcard"));
@@ -82,7 +87,6 @@ TEST_F(EntryTest, TheRealNameFormStaysOpenWithTheServersMessageUntilTheCheckPass
     EXPECT_EQ(Count("/v1/activity"), 0u);
 
     publisher.SetReply("/v1/user/setidcard", 200, R"({"data":{"can_entry_game":1}})");
-    entry->text_id->SetText("11010519491231002X");
     entry->btn_confirm->Click();
     ASSERT_TRUE(RunUntil([&] { return !Shown(entry->RealNamePanel); }));
     const auto check = publisher.Requests("/v1/user/setidcard").at(1);
@@ -107,6 +111,22 @@ TEST_F(EntryTest, BannersFillTheSlotsTheyHaveAndOpenTheirLinksSafely) {
     EXPECT_EQ(slot(2)->image->Texture()->width, 32);
     slot(1)->btn_jump->Click();
     EXPECT_EQ(opened, (std::vector<std::string>{"https://game.example/event/2"}));
+}
+
+TEST_F(EntryTest, ABannerFromAContentNetworkLoadsAndKeepsItsShape) {
+    publisher.SetReply("/v1/user/login", 200, R"({"data":{"need_real_name":0,"user_id":"u"}})");
+    publisher.AddBanner("wide.png", Png(600, 200, 200, 60, 60));
+    publisher.SetReply("/v1/activity", 200,
+                       R"({"data":[{"img_url":")" + publisher.CdnUrl("wide.png") + R"(","jump_url":""}]})");
+    EntryGame* entry = Open();
+    ActivitySlot* slot = entry->activity_slots.at(0).get();
+    ASSERT_TRUE(RunUntil([&] { return slot->image && slot->image->Texture(); }))
+        << "the redirect to another host";
+    UIImage* image = slot->image.get();
+    EXPECT_EQ(image->Texture()->width, 600);
+    const Vec2 drawn = image->PictureLocalRect().Size();
+    EXPECT_NEAR(drawn.x / drawn.y, 3.f, 0.01f);
+    EXPECT_NEAR(drawn.x, image->LocalRect().Size().x, 0.01f) << "as wide as its slot";
 }
 
 TEST_F(EntryTest, ExtraActivitiesAreIgnoredAndSpareSlotsStayHidden) {
@@ -216,6 +236,113 @@ TEST_F(EntryTest, NeitherTheKeyNorTheIdentityReachesTheLog) {
     for (const LogEntry& e : log.Entries())
         for (const char* secret : {kKey, "11010519491231002X", "王小明"})
             EXPECT_EQ(e.message.find(secret), std::string::npos) << e.message;
+}
+
+TEST_F(EntryTest, TheRealNameFormChecksTheNameAndTheNumberBeforeSending) {
+    struct Case {
+        const char* name;
+        const char* id;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "11010519491231002X", "请输入真实姓名"},
+        {"  ", "11010519491231002X", "请输入真实姓名"},
+        {"张三", "", "身份证号码应为18位"},
+        {"张三", "1101051949123100", "身份证号码应为18位"},
+        {"张三", "11010519491231002Y", "身份证号码只能包含数字和末位的X"},
+        {"张三", "110105194913310021", "身份证号码中的出生日期有误"},
+        {"张三", "110105194912310021", "身份证号码校验位有误"},
+    };
+    EntryGame* entry = Open();
+    ASSERT_TRUE(RunUntil([&] { return Shown(entry->RealNamePanel); }));
+    for (const Case& c : cases) {
+        entry->text_name->SetText(c.name);
+        entry->text_id->SetText(c.id);
+        entry->btn_confirm->Click();
+        EXPECT_EQ(entry->msg->Text(), c.message) << c.name << " / " << c.id;
+    }
+    Settle(0.2);
+    EXPECT_EQ(Count("/v1/user/setidcard"), 0u);
+    entry->text_id->SetText("11010519491231002x");  // a lower-case check character is the same number
+    entry->btn_confirm->Click();
+    EXPECT_TRUE(WaitFor("/v1/user/setidcard"));
+}
+
+TEST_F(EntryTest, AFailedLoginIsLoggedAndTriedAgainUntilItSucceeds) {
+    publisher.SetReply("/v1/user/login", 503, R"({"errno":1099,"data":{},"msg":"maintenance"})");
+    LogCapture log;
+    EntryGame* entry = Open();
+    ASSERT_TRUE(WaitFor("/v1/user/login"));
+    Settle(0.2);
+    EXPECT_TRUE(
+        log.Contains("ApiClient: GET /v1/user/login failed: status 503, errno 1099, msg \"maintenance\"",
+                     LogLevel::Warning));
+    ASSERT_NE(entry->offline_mark.get(), nullptr);
+    EXPECT_FALSE(entry->offline_mark->ActiveSelf()) << "the server answered: not offline";
+    ASSERT_TRUE(WaitFor("/v1/user/login", 2)) << "a second try after the first pause";
+    publisher.SetReply("/v1/user/login", 200, R"({"data":{"need_real_name":0,"user_id":"u-7"}})");
+    ASSERT_TRUE(RunUntil([&] { return entry->Initialised(); }, 15));
+    EXPECT_TRUE(WaitFor("/v1/activity")) << "the rest of the entry flow follows";
+    const size_t logins = Count("/v1/user/login");
+    Settle(0.5);
+    EXPECT_EQ(Count("/v1/user/login"), logins) << "no more tries once logged in";
+    for (const LogEntry& e : log.Entries()) {
+        EXPECT_EQ(e.message.find("sign="), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find(kKey), std::string::npos) << e.message;
+    }
+}
+
+TEST_F(EntryTest, WithoutAServerTheOfflineMarkShowsUntilAReplyComes) {
+    publisher.Server().Stop();
+    LogCapture log;
+    EntryGame* entry = Open();
+    ASSERT_NE(entry->offline_mark.get(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return entry->offline_mark->ActiveSelf(); }));
+    EXPECT_TRUE(log.Contains("ApiClient: GET /v1/user/login failed: ", LogLevel::Warning));
+    entry->GiftCodePanel->gameObject()->SetActive(true);
+    entry->text_code->SetText("SPRING");
+    entry->btn_confirm_gift->Click();
+    ASSERT_TRUE(RunUntil([&] { return !entry->gift_msg->Text().empty(); }));
+    EXPECT_EQ(entry->gift_msg->Text(), "网络连接失败，请稍后再试");
+}
+
+TEST_F(EntryTest, AGiftCodesOutcomeIsShownAndItsProductsCreditedOnce) {
+    auto* money = Assets::Load<IntVariable>("assets/pickables/variables/Money");
+    auto* gems = Assets::Load<IntVariable>("assets/pickables/variables/Gem");
+    ASSERT_TRUE(money && gems);
+    const int coins = money->RuntimeValue();
+    const int gemsBefore = gems->RuntimeValue();
+    EntryGame* entry = Open();
+    ASSERT_TRUE(RunUntil([&] { return entry->Initialised(); }));
+    entry->GiftCodePanel->gameObject()->SetActive(true);
+    auto redeem = [&](const char* code) {
+        entry->gift_msg->SetText("");
+        entry->text_code->SetText(code);
+        entry->btn_confirm_gift->Click();
+        return RunUntil([&] { return !entry->gift_msg->Text().empty(); });
+    };
+
+    publisher.SetReply("/v1/user/giftcode", 200,
+                       R"({"errno":0,"data":[{"product":"金币","num":100},{"product":"宝石","num":5},)"
+                       R"({"product":"神秘宝箱","num":1}],"msg":"ok"})");
+    LogCapture log;
+    ASSERT_TRUE(redeem("SPRING"));
+    EXPECT_EQ(entry->gift_msg->Text(), "领取成功：金币 ×100，宝石 ×5，神秘宝箱 ×1");
+    EXPECT_EQ(money->RuntimeValue(), coins + 100);
+    EXPECT_EQ(gems->RuntimeValue(), gemsBefore + 5);
+    EXPECT_TRUE(log.Contains("the gift product '神秘宝箱' has no game resource", LogLevel::Warning));
+
+    publisher.SetReply("/v1/user/giftcode", 409, R"({"errno":1302,"data":{},"msg":"礼包码已被使用"})");
+    ASSERT_TRUE(redeem("SPRING"));
+    EXPECT_EQ(entry->gift_msg->Text(), "礼包码已被使用");
+    EXPECT_EQ(money->RuntimeValue(), coins + 100) << "a refused code grants nothing";
+    EXPECT_TRUE(log.Contains("GET /v1/user/giftcode failed: status 409, errno 1302", LogLevel::Warning));
+
+    publisher.SetReply("/v1/user/giftcode", 200, R"({"errno":1301,"data":[],"msg":"礼包码不存在"})");
+    ASSERT_TRUE(redeem("NOPE"));
+    EXPECT_EQ(entry->gift_msg->Text(), "礼包码不存在");
+    Settle(0.3);
+    EXPECT_EQ(Count("/v1/user/giftcode"), 3u) << "a redemption is never tried again by itself";
 }
 
 }  // namespace

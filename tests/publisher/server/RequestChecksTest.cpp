@@ -2,15 +2,16 @@
 // identity-card number's form and check digit.
 #include <gtest/gtest.h>
 
-#include "publisher/server/IdCardNumber.h"
 #include "publisher/server/QueryString.h"
 #include "publisher/server/RequestVerifier.h"
 #include "publisher/server/Utf8.h"
+#include "publisher/wire/IdCardNumber.h"
 #include "publisher/wire/MD5Maker.h"
 
 namespace {
 
 using namespace Velmet::server;
+using Velmet::wire::IdCardNumber;
 using Fault = QueryString::Fault;
 
 TEST(QueryString, ReadsPairsStrictly) {

@@ -99,18 +99,23 @@ TEST_F(FullLoop, BoughtUpgradesAreAppliedAgainAtTheNextStart) {
     {
         test::Scenario s({.dataDir = dataDir});
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
-        for (int trip = 0; trip < 2; ++trip) {
+        for (int trip = 0; trip < 5; ++trip) {
             ASSERT_NO_FATAL_FAILURE(Gather(s, 8));
             ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
             ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == 0; }, 10.0));
             s.RunFor(0.5);  // the last sheaf lands and is paid
         }
-        ASSERT_EQ(Money(s), 80);
+        ASSERT_EQ(Money(s), 200);
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kSquare));
-        ASSERT_NO_FATAL_FAILURE(WalkTo(s, Vec2(4.5f, -8.f)));  // the field's upgrade, price 60
-        ASSERT_TRUE(s.RunUntil([&] { return s.Find("Upgrade Wheat Field") == nullptr; }, 5.0));
-        EXPECT_EQ(s.Get<PickableSpawner>("Wheat Field")->WorkSpeedMultiplier(), 1);
-        EXPECT_EQ(Money(s), 20);
+        auto* price = s.Get<Unlocker>("Upgrade Wheat Field");
+        ASSERT_NE(price, nullptr);
+        ASSERT_EQ(price->RequiredResource(), 200);
+        ASSERT_NO_FATAL_FAILURE(WalkTo(s, Vec2(5.f, -11.5f)));  // the field's upgrade
+        ASSERT_TRUE(s.RunUntil(
+            [&] { return s.Get<PickableSpawner>("Wheat Field")->WorkSpeedMultiplier() == 1; }, 5.0));
+        EXPECT_EQ(Money(s), 0);
+        EXPECT_EQ(price->RequiredResource(), 600) << "bought again, it asks three times as much";
+        EXPECT_EQ(price->CollectedResource(), 0);
         s.Quit();
     }
     {
@@ -118,8 +123,9 @@ TEST_F(FullLoop, BoughtUpgradesAreAppliedAgainAtTheNextStart) {
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         EXPECT_EQ(s.Get<PickableSpawner>("Wheat Field")->WorkSpeedMultiplier(), 1)
             << "the upgrade is not lost";
-        EXPECT_EQ(s.Find("Upgrade Wheat Field"), nullptr);
-        EXPECT_EQ(Money(s), 20);
+        ASSERT_NE(s.Get<Unlocker>("Upgrade Wheat Field"), nullptr) << "and can be bought again";
+        EXPECT_EQ(s.Get<Unlocker>("Upgrade Wheat Field")->RequiredResource(), 600) << "at its grown price";
+        EXPECT_EQ(Money(s), 0);
     }
 }
 

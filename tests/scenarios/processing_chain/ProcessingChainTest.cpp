@@ -33,11 +33,11 @@ constexpr char kMoneyGuid[] = "5f0c8e2b-7a14-4c39-9e06-b1d4f2a8c715";
 constexpr Vec2 kRoadWest{8.f, -4.4f};
 constexpr Vec2 kRoadToMill{23.5f, -4.4f};
 constexpr Vec2 kRoadToBakery{33.f, -4.4f};
-constexpr Vec2 kMillTag{26.f, -1.9f};
-constexpr Vec2 kMillUpgradeTag{30.2f, -1.9f};
+constexpr Vec2 kMillTag{26.f, -6.f};
+constexpr Vec2 kMillUpgradeTag{30.4f, -8.8f};
 constexpr Vec2 kBakeryTag{34.5f, -1.9f};
-constexpr Vec2 kMillIn{24.5f, 1.3f};
-constexpr Vec2 kMillOut{27.5f, 1.3f};
+constexpr Vec2 kMillIn{27.5f, -8.8f};
+constexpr Vec2 kMillOut{24.5f, -8.8f};
 constexpr Vec2 kBakeryIn{33.f, 1.9f};
 constexpr Vec2 kBakeryOut{36.f, 1.9f};
 constexpr Vec2 kGrocer{35.4f, -5.2f};
@@ -46,7 +46,7 @@ class ProcessingChain : public test::TownTest {
   protected:
     void SetUp() override {
         SaveData saved;
-        saved.Saves.Set(kMoneyGuid, SaveState(150));
+        saved.Saves.Set(kMoneyGuid, SaveState(4630));
         ASSERT_TRUE(
             file::WriteAtomic((fs::path(dataDir) / "gamedata.json").string(), SaveFileWriter::Write(saved)));
     }
@@ -76,18 +76,18 @@ TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen
     {
         test::Scenario s({.dataDir = dataDir});
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
-        ASSERT_EQ(Money(s), 150);
+        ASSERT_EQ(Money(s), 4630);
         EXPECT_EQ(s.Find("Mill"), nullptr) << "not bought yet";
         EXPECT_EQ(s.Find("Bakery"), nullptr);
         EXPECT_EQ(s.Find("Upgrade Mill"), nullptr);
         ASSERT_NE(s.Find("Grocer"), nullptr);
 
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {Vec2(0.f, -4.4f), kRoadWest, kRoadToMill}));
-        ASSERT_NO_FATAL_FAILURE(Buy(s, kMillTag, "Mill", 110));
+        ASSERT_NO_FATAL_FAILURE(Buy(s, kMillTag, "Mill", 4030));
         EXPECT_EQ(s.Find("Unlock Mill"), nullptr) << "the price tag is gone";
         EXPECT_NE(s.Find("Upgrade Mill"), nullptr) << "and the mill's upgrade is on sale";
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadToMill, kRoadToBakery}));
-        ASSERT_NO_FATAL_FAILURE(Buy(s, kBakeryTag, "Bakery", 30));
+        ASSERT_NO_FATAL_FAILURE(Buy(s, kBakeryTag, "Bakery", 1030));
         EXPECT_EQ(Board(s), (std::vector<std::string>{"2", "1", "3"}));
 
         // A back of wheat into the mill, and all of it back as flour.
@@ -126,7 +126,7 @@ TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen
         EXPECT_TRUE(bakery->SpawnedPickables().Empty());
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kGrocer}));
         // Bread first, then the flour left over.
-        ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 30 + 6 * 12 + 2 * 8; }, 10.0))
+        ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 1030 + 6 * 25 + 2 * 15; }, 10.0))
             << "money " << Money(s);
         EXPECT_EQ(Carried(s), 0);
 
@@ -135,15 +135,16 @@ TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadToBakery}));
         // The tag starts over at once, and what was paid towards the next upgrade stays paid.
         towardsNext = s.Get<Unlocker>("Upgrade Mill")->CollectedResource();
-        EXPECT_EQ(Money(s), 58 - towardsNext) << "one upgrade of 60";
-        EXPECT_LT(towardsNext, 60);
+        EXPECT_EQ(Money(s), 210 - towardsNext) << "one upgrade of 1000";
+        EXPECT_EQ(s.Get<Unlocker>("Upgrade Mill")->RequiredResource(), 1600) << "the next one dearer";
+        EXPECT_LT(towardsNext, 1600);
         s.RunFor(1.0);
         s.Quit();
     }
     {
         test::Scenario s({.dataDir = dataDir});  // the next start
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
-        EXPECT_EQ(Money(s), 58 - towardsNext);
+        EXPECT_EQ(Money(s), 210 - towardsNext);
         auto* mill = s.Get<PickableTransformerStockpiler>("Mill");
         auto* bakery = s.Get<PickableTransformerMultipleCondition>("Bakery");
         ASSERT_NE(mill, nullptr) << "the mill is still open";

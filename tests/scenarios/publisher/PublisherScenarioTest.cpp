@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITexture.h"
+#include "gameplay/data/IntVariable.h"
 #include "publisher/client/ActivitySlot.h"
 #include "publisher/client/EntryGame.h"
 #include "tests/scenarios/Scenario.h"
@@ -66,6 +68,9 @@ class PublisherScenario : public ::testing::Test {
     }
     static bool Showing(test::Scenario& s, const std::string& path) { return s.Find(path) != nullptr; }
     size_t Count(const char* path) const { return publisher.Requests(path).size(); }
+    static int Money() {
+        return Assets::Load<IntVariable>("assets/pickables/variables/Money")->RuntimeValue();
+    }
 
     test::TempDir data{"qv_publisher_scenario"};
     test::FakePublisher publisher{kKey};
@@ -94,19 +99,19 @@ TEST_F(PublisherScenario, LoginRealNameBannersAndAGiftCode) {
     s.Tap(CentreOf(s, screen + "Real Name Panel/Name"));
     s.Type("李华");
     s.Tap(CentreOf(s, screen + "Real Name Panel/Id"));
-    s.Type("1101051949123100");  // two digits short: refused with the server's message
+    s.Type("1101051949123100");  // two digits short: refused by the form itself, nothing is sent
     s.Tap(CentreOf(s, screen + "Real Name Panel/Confirm"));
     auto* msg = s.Get<UIText>(screen + "Real Name Panel/Msg");
     ASSERT_TRUE(WaitFor(s, [&] { return msg && !msg->Text().empty(); }));
-    EXPECT_EQ(msg->Text(), "身份证号码有误");
+    EXPECT_EQ(msg->Text(), "身份证号码应为18位");
+    EXPECT_EQ(Count("/v1/user/setidcard"), 0u);
     s.Tap(CentreOf(s, screen + "Real Name Panel/Id"));
-    s.Type("2X");
-    s.Tap(CentreOf(s, screen + "Real Name Panel/Confirm"));
+    s.TypeAndTap("2X", CentreOf(s, screen + "Real Name Panel/Confirm"));  // in the same frame
     ASSERT_TRUE(WaitFor(s, [&] { return !Showing(s, screen + "Real Name Panel"); }));
     const auto checks = publisher.Requests("/v1/user/setidcard");
-    ASSERT_EQ(checks.size(), 2u);
-    EXPECT_EQ(checks[1].Param("id_card"), "11010519491231002X");
-    EXPECT_EQ(checks[1].Param("true_name"), "李华");
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].Param("id_card"), "11010519491231002X") << "every typed character, tapped at once";
+    EXPECT_EQ(checks[0].Param("true_name"), "李华");
 
     // The banners: three slots with their pictures; a banner opens its link in the browser.
     ASSERT_TRUE(WaitFor(s, [&] { return Showing(s, screen + "Activities Panel"); }));
@@ -123,6 +128,7 @@ TEST_F(PublisherScenario, LoginRealNameBannersAndAGiftCode) {
     EXPECT_TRUE(Showing(s, "UI/Joystick"));
 
     // A gift code from the town's gift button.
+    const int moneyBefore = Money();
     s.Tap(CentreOf(s, screen + "Gift Button"));
     ASSERT_TRUE(Showing(s, screen + "Gift Code Panel"));
     s.Tap(CentreOf(s, screen + "Gift Code Panel/Code"));
@@ -130,6 +136,11 @@ TEST_F(PublisherScenario, LoginRealNameBannersAndAGiftCode) {
     s.Tap(CentreOf(s, screen + "Gift Code Panel/Confirm"));
     ASSERT_TRUE(WaitFor(s, [&] { return Count("/v1/user/giftcode") == 1; }));
     EXPECT_EQ(publisher.Requests("/v1/user/giftcode")[0].Param("code"), "NEW&YEAR 2025");
+    // What the code granted shows under it, and the coins are the player's.
+    auto* giftMsg = s.Get<UIText>(screen + "Gift Code Panel/Msg");
+    ASSERT_TRUE(WaitFor(s, [&] { return giftMsg && !giftMsg->Text().empty(); }));
+    EXPECT_EQ(giftMsg->Text(), "领取成功：金币 ×100");
+    EXPECT_EQ(Money(), moneyBefore + 100);
     s.Tap(CentreOf(s, screen + "Gift Code Panel/Close"));
     EXPECT_FALSE(Showing(s, screen + "Gift Code Panel"));
 

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
@@ -74,6 +76,32 @@ TEST_F(TapTapScenario, AMinorIsStoppedAtNightAndAnAdultPlaysOn) {
     EXPECT_GT(Walk(s), 1.f) << "the adult cannot play";
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     for (const LogEntry& e : log.Entries()) EXPECT_EQ(e.message.find("scenario-token"), std::string::npos);
+}
+
+// The rules follow the player out of the town: a minor who signed in before ten at night and went into
+// the battle is stopped there when the hour strikes, with the battle frozen behind the stop screen.
+TEST_F(TapTapScenario, AMinorInTheBattleIsStoppedThereToo) {
+    dir.Write("taptap.json", R"({ "client_token": "scenario-token", "clock": "2024-05-06T21:59",
+        "login": [ { "outcome": "sign_in", "account": "child" } ] })");
+    test::Scenario s({.dataDir = dir.String()});
+    ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
+    s.RunFor(1.0);
+    ASSERT_EQ(s.Find("Entry Screen/Play Stopped/Panel"), nullptr) << "a minor may play before ten";
+
+    s.GetEngine().Scenes().LoadScene("BattleStart");
+    s.Step(2);
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Start Canvas/Start Screen/Buttons/StartGame"));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Battle Screen/Tutorial/Close") != nullptr; }, 3.0));
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Battle Screen/Tutorial/Close"));
+    ASSERT_EQ(Time::TimeScale(), 1.f) << "the battle runs";
+
+    ASSERT_TRUE(s.RunUntil([&] { return s.Find("Play Guard/Play Stopped/Panel") != nullptr; }, 90.0))
+        << "the battle went on past ten for a minor";
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+    const UIText* message = s.Get<UIText>("Play Guard/Play Stopped/Panel/Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->Text(), "未成年人仅可在 8:00 至 22:00 进行游戏，请在允许的时段再来");
 }
 
 // Nothing configured on this machine: the control still answers, the login is refused with its code,

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "gameplay/economy/Unlocker.h"
 #include "gameplay/inventory/InventoryManager.h"
 #include "gameplay/workers/WorkerAssigner.h"
 #include "gameplay/workers/WorkerMover.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr Vec2 kWorkerTag{-4.5f, -8.f};
 constexpr Vec3 kLoadPoint{0.f, 0.f, -8.f};
-constexpr Vec3 kUnloadPoint{10.8f, 0.f, 0.f};
+constexpr Vec3 kUnloadPoint{0.f, 0.f, 4.3f};
 
 class Workers : public test::TownTest {
   protected:
@@ -34,14 +35,18 @@ class Workers : public test::TownTest {
         const Vec3 p = w->transform()->Position();
         return !w->Enabled() && glm::distance(Vec2(p.x, p.z), Vec2(point.x, point.z)) < 0.1f;
     }
-    // One trip of the player's own: a back full of wheat sold at the market.
-    static void EarnForty(test::Scenario& s) {
-        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kFieldZone));
-        ASSERT_TRUE(s.RunUntil([&] { return Carried(s, "Player") == 8; }, 20.0));
-        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kSquare));
-        ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
-        ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 40; }, 10.0)) << "money " << Money(s);
+    // Trips of the player's own: a back full of wheat sold at the market, forty coins a trip.
+    static void Earn(test::Scenario& s, int total) {
+        while (Money(s) < total) {
+            const int target = Money(s) + 40;
+            ASSERT_NO_FATAL_FAILURE(WalkTo(s, kFieldZone));
+            ASSERT_TRUE(s.RunUntil([&] { return Carried(s, "Player") == 8; }, 20.0));
+            ASSERT_NO_FATAL_FAILURE(WalkTo(s, kSquare));
+            ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketZone));
+            ASSERT_TRUE(s.RunUntil([&] { return Money(s) == target; }, 10.0)) << "money " << Money(s);
+        }
     }
+    static Unlocker* HireTag(test::Scenario& s) { return s.Get<Unlocker>("Hire Field Worker"); }
 };
 
 TEST_F(Workers, ABoughtWorkerEarnsWithoutTheJoystickAndIsBackAtWorkAfterARestart) {
@@ -49,11 +54,12 @@ TEST_F(Workers, ABoughtWorkerEarnsWithoutTheJoystickAndIsBackAtWorkAfterARestart
         test::Scenario s({.dataDir = dataDir});
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         EXPECT_EQ(TheWorker(s), nullptr) << "nobody hired yet";
-        ASSERT_NO_FATAL_FAILURE(EarnForty(s));
+        ASSERT_NO_FATAL_FAILURE(Earn(s, 120));
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kWorkerTag));
         ASSERT_TRUE(s.RunUntil([&] { return TheWorker(s) != nullptr; }, 5.0)) << "money " << Money(s);
-        EXPECT_EQ(Money(s), 0) << "the price was 40";
-        EXPECT_EQ(s.Find("Hire Field Worker"), nullptr) << "the price tag is gone";
+        EXPECT_EQ(Money(s), 0) << "the price was 120";
+        ASSERT_NE(HireTag(s), nullptr) << "another hand can be hired";
+        EXPECT_EQ(HireTag(s)->RequiredResource(), 300) << "for more";
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, Vec2(-3.f, 3.f)));  // out of everyone's way, and hands off
 
         // The worker loads at the field, carries a pile on its back to the bank, and is paid there.
@@ -74,7 +80,8 @@ TEST_F(Workers, ABoughtWorkerEarnsWithoutTheJoystickAndIsBackAtWorkAfterARestart
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         WorkerMover* worker = TheWorker(s);
         ASSERT_NE(worker, nullptr) << "hired again from the saved purchase";
-        EXPECT_EQ(s.Find("Hire Field Worker"), nullptr);
+        ASSERT_NE(HireTag(s), nullptr);
+        EXPECT_EQ(HireTag(s)->RequiredResource(), 300);
         const int start = Money(s);
         EXPECT_GE(start, 60);
         ASSERT_TRUE(s.RunUntil([&] { return WaitingAt(worker, kLoadPoint); }, 20.0)) << "back to the field";
@@ -94,7 +101,7 @@ TEST_F(Workers, ThePlayerStandingInTheWayNeverHoldsTheWorkerUpForEver) {
     std::vector<Vec2> spots = {Vec2(kLoadPoint.x, kLoadPoint.z), Vec2(kUnloadPoint.x, kUnloadPoint.z)};
     for (size_t i = 1; i + 1 < round.corners.size(); ++i)
         spots.emplace_back(round.corners[i].x, round.corners[i].z);
-    ASSERT_GE(spots.size(), 3u) << "the way to the bank bends round the well";
+    if (spots.size() < 3u) spots.push_back(0.5f * (spots[0] + spots[1]));  // a straight way: its middle
 
     s.Get<WorkerAssigner>("Field Worker Job")->Assign();
     WorkerMover* worker = TheWorker(s);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace Velmet::server {
+namespace Velmet::wire {
 
 // The resident identity-card number: 18 characters, a six-digit region, the birth date as YYYYMMDD, a
 // three-digit sequence and a check character ('0'-'9' or 'X') computed with ISO 7064 MOD 11-2 over the
@@ -22,4 +22,4 @@ class IdCardNumber {
     static const char* Message(Verdict verdict);
 };
 
-}  // namespace Velmet::server
+}  // namespace Velmet::wire

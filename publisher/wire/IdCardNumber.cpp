@@ -1,6 +1,6 @@
-#include "publisher/server/IdCardNumber.h"
+#include "publisher/wire/IdCardNumber.h"
 
-namespace Velmet::server {
+namespace Velmet::wire {
 namespace {
 
 bool AllDigits(std::string_view s) {
@@ -63,4 +63,4 @@ const char* IdCardNumber::Message(Verdict verdict) {
     return "身份证号码有误";
 }
 
-}  // namespace Velmet::server
+}  // namespace Velmet::wire
