@@ -80,6 +80,9 @@ set(QV_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(QV_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(QV_BUILD_FUZZ OFF CACHE BOOL "" FORCE)
 
+# Optimised for size: the page is downloaded, and the game's frames are far from the browser's limits.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # C++ exceptions carry content errors to their callers: the browser's own (WebAssembly exceptions).
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

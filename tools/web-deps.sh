@@ -26,7 +26,7 @@ wait_for_apt() {
 
 install_tools() {
   local missing=()
-  for p in emscripten chromium dpkg-dev python3 binaryen python3-fonttools; do
+  for p in emscripten chromium dpkg-dev python3 binaryen python3-fonttools python3-brotli; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return

@@ -46,8 +46,27 @@
     });
   });
 
-  // Browsers keep sound off until the player first touches the page: sound that the game starts before
-  // then is resumed at that first touch.
+  // The full CJK font, fetched the first time a text needs a character the page's own font lacks; the
+  // game sees it at the path it looks for it (the page says where, and under which name it is served).
+  Module.qvFetchFullFont = function () {
+    var font = window.quorviaPage && window.quorviaPage.fullFont;
+    if (!font || Module.qvFullFont) return;
+    Module.qvFullFont = "fetching";
+    fetch(font.url).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      FS.mkdirTree(font.path.substring(0, font.path.lastIndexOf("/")));
+      FS.writeFile(font.path, new Uint8Array(bytes));
+      Module.qvFullFont = "arrived";
+    }).catch(function (error) {
+      Module.qvFullFont = "failed: " + error;
+      console.warn("Quorvia: the full font could not be fetched: " + error);
+    });
+  };
+
+  // Browsers keep sound off until the player first touches the page: the game opens its sound then
+  // (the page's onUserGesture), and a browser's audio suspended meanwhile is resumed.
   Module.qvUserGesture = false;
   var unlock = function () {
     Module.qvUserGesture = true;

@@ -5,17 +5,51 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
+
+#include <cstdio>
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/render/Glsl.h"
 #include "engine/render/Window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+// The page fetches the full font and puts it where the game looks for it (web/pre.js).
+EM_JS(void, qv_fetch_full_font, (), {
+    if (Module.qvFetchFullFont) Module.qvFetchFullFont();
+});
+#endif
+
 namespace qv::render {
+namespace {
+
+// Characters texts needed this frame that the atlas lacks; a few are enough to act on.
+std::array<unsigned int, 32> g_missing{};
+int g_missingCount = 0;
+
+// The page font's list of characters: one range a line, "4e00-4e01" in hexadecimal.
+bool ReadRanges(const char* path, ImFontGlyphRangesBuilder& into) {
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return false;
+    unsigned int first = 0, last = 0;
+    while (std::fscanf(f, "%x-%x", &first, &last) == 2)
+        for (unsigned int c = first; c <= last && c <= IM_UNICODE_CODEPOINT_MAX; ++c)
+            into.AddChar(static_cast<ImWchar>(c));
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
 
 ImGuiLayer::~ImGuiLayer() {
     Shutdown();
+}
+
+void ImGuiLayer::NoteMissing(unsigned int c) {
+    for (int i = 0; i < g_missingCount; ++i)
+        if (g_missing[i] == c) return;
+    if (g_missingCount < static_cast<int>(g_missing.size())) g_missing[g_missingCount++] = c;
 }
 
 void ImGuiLayer::Init(Window& window) {
@@ -26,23 +60,36 @@ void ImGuiLayer::Init(Window& window) {
     io.LogFilename = nullptr;
     // ImGui only paints here; the game owns the cursor.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    if (file::Exists(kCjkFont)) {
-        ImFontConfig config;
-        config.FontNo = 0;
-        config.OversampleH = 1;  // keeps the 3,000-glyph atlas at 1024 x 1024
-        _font = io.Fonts->AddFontFromFileTTF(kCjkFont, kFontPixels, &config,
-                                             io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
-    }
-    _cjk = _font != nullptr;
-    if (!_font) {
-        Log::Warning(std::string("CJK font not found (") + kCjkFont + "): Chinese text will not show");
-        ImFontConfig config;
-        config.SizePixels = kFontPixels;
-        _font = io.Fonts->AddFontDefault(&config);
-    }
+    if (!ReadRanges(kPageFontRanges, _wanted))
+        _wanted.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    BuildFont();
+    if (!_cjk) Log::Warning(std::string("CJK font not found (") + kCjkFont + "): Chinese text will not show");
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
     ImGui_ImplOpenGL3_Init(kGlslVersion);
     _initialised = true;
+}
+
+void ImGuiLayer::BuildFont() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    _full = file::Exists(kCjkFont);
+    const char* path = _full ? kCjkFont : file::Exists(kPageFont) ? kPageFont : nullptr;
+    _font = nullptr;
+    if (path) {
+        _ranges.clear();
+        _wanted.BuildRanges(&_ranges);
+        ImFontConfig config;
+        config.FontNo = 0;
+        config.OversampleH = 1;  // keeps the atlas of a few thousand glyphs small
+        _font = atlas.AddFontFromFileTTF(path, kFontPixels, &config, _ranges.Data);
+    }
+    _cjk = _font != nullptr;
+    if (!_font) {
+        ImFontConfig config;
+        config.SizePixels = kFontPixels;
+        _font = atlas.AddFontDefault(&config);
+    }
+    atlas.Build();
 }
 
 void ImGuiLayer::Shutdown() {
@@ -54,7 +101,39 @@ void ImGuiLayer::Shutdown() {
     _font = nullptr;
 }
 
+// The characters texts missed go into the atlas, made again from the font at hand; those it lacks
+// too wait for the full font, which the page is asked for once. A character not even the full font
+// has is tried once only.
+void ImGuiLayer::AddMissing() {
+    bool added = false;
+    for (int i = 0; i < g_missingCount; ++i) {
+        const auto c = static_cast<ImWchar>(g_missing[i]);
+        if (!_wanted.GetBit(c)) {
+            _wanted.AddChar(c);
+            added = true;
+        } else if (!_full) {
+            _needsFull = true;  // in the atlas's list, yet not in its font
+        }
+    }
+    g_missingCount = 0;
+    if (!_cjk) return;
+    const bool fullArrived = !_full && _fullAsked && file::Exists(kCjkFont);
+    if (added || fullArrived) {
+        BuildFont();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    if (_needsFull && !_full && !_fullAsked) {
+#ifdef __EMSCRIPTEN__
+        qv_fetch_full_font();
+#endif
+        _fullAsked = true;
+    }
+}
+
 void ImGuiLayer::BeginFrame() {
+    // While the full font is on its way, whether it came.
+    if (g_missingCount > 0 || (_fullAsked && !_full && file::Exists(kCjkFont))) AddMissing();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
