@@ -4,10 +4,13 @@
 #include "battle/flow/ArrivalPoint.h"
 #include "battle/flow/CastleGate.h"
 #include "battle/flow/SceneLink.h"
+#include "battle/rewards/RewardMilestone.h"
+#include "battle/rewards/RewardTrack.h"
 #include "battle/screens/ClosePanelButton.h"
 #include "battle/screens/GameStatusUI.h"
 #include "battle/screens/SendButton.h"
 #include "battle/screens/StartUI.h"
+#include "battle/screens/TutorialPages.h"
 #include "battle/screens/TutrialUI.h"
 #include "battle/units/CharacterAI.h"
 #include "battle/units/CharacterModel.h"
@@ -34,11 +37,15 @@ void RegisterBattleTypes() {
         RegisterComponent<ArrivalPoint>();
         RegisterComponent<CastleGate>();
         RegisterComponent<SceneLink>();
+        // rewards
+        RegisterAsset<RewardMilestone>();
+        RegisterAsset<RewardTrack>();
         // screens
         RegisterComponent<ClosePanelButton>();
         RegisterComponent<GameStatusUI>();
         RegisterComponent<SendButton>();
         RegisterComponent<StartUI>();
+        RegisterComponent<TutorialPages>();
         RegisterComponent<TutrialUI>();
         // units
         RegisterComponent<CharacterAI>();

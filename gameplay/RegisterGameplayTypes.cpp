@@ -71,6 +71,7 @@
 #include "gameplay/processors/sellers/PickableSellerFloatingText.h"
 #include "gameplay/processors/sellers/SellerFloatingImageDefinition.h"
 #include "gameplay/processors/sellers/SellerFloatingTextDefinition.h"
+#include "gameplay/processors/spawners/GrowWithSpawner.h"
 #include "gameplay/processors/spawners/PickableSpawner.h"
 #include "gameplay/processors/spawners/SpawnerDefinition.h"
 #include "gameplay/processors/transformers/MultipleConditionDefinition.h"
@@ -78,6 +79,7 @@
 #include "gameplay/processors/transformers/PickableDefinitionCountPair.h"
 #include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
 #include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
+#include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
@@ -186,6 +188,7 @@ void RegisterGameplayTypes() {
         RegisterAsset<SellerFloatingTextDefinition>();
         // processors/spawners
         RegisterComponent<PickableSpawner>();
+        RegisterComponent<GrowWithSpawner>();
         RegisterAsset<SpawnerDefinition>();
         // processors/transformers
         RegisterAsset<MultipleConditionDefinition>();
@@ -193,6 +196,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<PickableDefinitionCountPair>();
         RegisterComponent<PickableTransformerMultipleCondition>();
         RegisterComponent<PickableTransformerStockpiler>();
+        RegisterComponent<SpinWhileWorking>();
         RegisterAsset<StockpilerDefinition>();
         RegisterAsset<StockpilerRuleset>();
         // tweenfeedbacks

@@ -4,6 +4,7 @@ set -euo pipefail
 PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libglm-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev libcpp-httplib-dev libcurl4-openssl-dev libssl-dev openssl
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libtweeny-dev libsqlite3-dev libpq-dev postgresql wrk
+  libboost-dev haproxy
   libsdl2-mixer-dev libtinygltf-dev python3 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld libgl1-mesa-dri xvfb
   xauth fonts-wqy-microhei)
 missing=()

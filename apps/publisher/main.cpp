@@ -34,7 +34,8 @@ std::string DefaultDataFolder() {
 
 struct ServeFlags {
     std::string listen, cert, key, database, publicUrl, accessLog;
-    int port = -1, timeWindow = -1, threads = -1;
+    int port = -1, timeWindow = -1, threads = -1, metricsPort = -1;
+    std::string metricsListen;
     bool plainHttp = false;
 };
 
@@ -57,11 +58,16 @@ int Serve(const std::string& dataFolder, const ServeFlags& f) {
     if (!f.publicUrl.empty()) s.public_url = f.publicUrl;
     if (f.timeWindow >= 0) s.time_window_seconds = f.timeWindow;
     if (f.threads >= 0) s.threads = f.threads;
+    if (f.metricsPort >= 0) s.metrics_port = f.metricsPort;
+    if (!f.metricsListen.empty()) s.metrics_listen = f.metricsListen;
     s.plain_http = f.plainHttp;
     s.Validate();
     const std::string file = (std::filesystem::path(dataFolder) / ServerSettings::kFileName).string();
     if (ServerSettings::ReadableByOthers(file))
         qv::Log::Warning(file + " holds signing keys and can be read by other users: chmod 600 it");
+    if (!s.plain_http && ServerSettings::ReadableByOthers(s.Resolve(s.private_key)))
+        qv::Log::Warning(s.Resolve(s.private_key) +
+                         " is the server's TLS private key and can be read by other users: chmod 600 it");
 
     std::unique_ptr<RequestLog> log;
     if (f.accessLog.empty() || f.accessLog == "-") {
@@ -69,7 +75,10 @@ int Serve(const std::string& dataFolder, const ServeFlags& f) {
     } else {
         log = RequestLog::ToFile(f.accessLog);
     }
-    const auto storage = OpenStorage(StorageOf(s));
+    // SQLite reads run on the event loops beside the storage pool's writes: a connection for each.
+    StorageSettings storageSettings = StorageOf(s);
+    if (s.database.empty()) storageSettings.connections += s.Loops();
+    const auto storage = OpenStorage(storageSettings);
 
     // Signals go to one watcher thread, which stops the listener; every other thread blocks them.
     sigset_t signals;
@@ -82,7 +91,9 @@ int Serve(const std::string& dataFolder, const ServeFlags& f) {
     server.Bind();
     qv::Log::Info("Publisher server: " + server.Origin() + " (" + DescribeStorage(s) + ", schema " +
                   std::to_string(storage->SchemaVersion()) + ", " + std::to_string(s.packages.size()) +
-                  (s.packages.size() == 1 ? " package)" : " packages)"));
+                  (s.packages.size() == 1 ? " package, " : " packages, ") + std::to_string(s.Loops()) +
+                  " event loops); metrics on http://" + s.metrics_listen + ":" +
+                  std::to_string(server.MetricsPort()) + "/metrics");
     std::thread watcher([&] {
         int signal = 0;
         sigwait(&signals, &signal);
@@ -160,7 +171,12 @@ int main(int argc, char** argv) {
     serveCmd
         ->add_option("--time-window", serve.timeWindow, "Seconds a request's time may differ from the clock")
         ->check(CLI::Range(1, 86400));
-    serveCmd->add_option("--threads", serve.threads, "Request threads")->check(CLI::Range(1, 1024));
+    serveCmd->add_option("--threads", serve.threads, "Event loops (0, the default: one per core)")
+        ->check(CLI::Range(0, 1024));
+    serveCmd
+        ->add_option("--metrics-port", serve.metricsPort, "Port of /metrics (default 9464; 0: any free one)")
+        ->check(CLI::Range(0, 65535));
+    serveCmd->add_option("--metrics-listen", serve.metricsListen, "Address of /metrics (default 127.0.0.1)");
 
     DevSetup::Options init;
     bool noGame = false;

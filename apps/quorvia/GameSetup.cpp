@@ -1,6 +1,9 @@
 #include "apps/quorvia/GameSetup.h"
 
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,6 +18,7 @@
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/StringTable.h"
 #include "gameplay/RegisterGameplayTypes.h"
 #include "gameplay/booting/AutoBootSceneLoader.h"
 #include "publisher/RegisterPublisherTypes.h"
@@ -30,6 +34,17 @@ std::string contentRoot(const AppOptions& options) {
     if (const char* env = std::getenv("QV_CONTENT_DIR"); env && *env) return env;
     if (std::filesystem::exists("content/build.json")) return "content";
     return QV_SOURCE_CONTENT_DIR;
+}
+
+// The locale the player's system speaks: the browser's language on the page, else the locale variables.
+std::string SystemLocale() {
+#ifdef __EMSCRIPTEN__
+    return emscripten_run_script_string("navigator.language || ''");
+#else
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "";
+#endif
 }
 
 std::optional<std::string> Given(const std::string& flag) {
@@ -56,6 +71,8 @@ void SetUpGame(Engine& engine, const AppOptions& options) {
     Content::SetRoot(contentRoot(options));
     DebugDraw::SetEnabled(options.debugDraw);
     Content::Setup();
+    StringTable::LoadFromContent();
+    StringTable::ChooseLanguage(SystemLocale());
     SetUpPublisher(options);
     taptap::TapTapSettings::Load(Application::PersistentDataPath());
     if (!options.inputScript.empty()) {

@@ -1,5 +1,7 @@
 #include "battle/screens/SendButton.h"
 
+#include "battle/rewards/RewardMilestone.h"
+#include "battle/rewards/RewardTrack.h"
 #include "battle/screens/BattleTexts.h"
 #include "battle/waves/GameManager.h"
 #include "battle/waves/SoliderSpawner.h"
@@ -15,9 +17,14 @@ void SendButton::Reflect(TypeBuilder<SendButton>& b) {
     b.Field("spawner", &SendButton::spawner).Required();
     b.Field("label", &SendButton::label);
     b.Field("unit", &SendButton::unit);
+    b.Field("locked_by", &SendButton::locked_by);
 }
 
 void SendButton::OnCreate() {
+    if (locked_by && !locked_by->ReachedWith(RewardTrack::Points())) {
+        gameObject()->SetActive(false);
+        return;
+    }
     _button.Reset(GetComponent<UIButton>());
     _image.Reset(GetComponent<UIImage>());
     if (const UIImage* image = _image.get()) _color = image->Color();

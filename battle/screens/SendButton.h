@@ -7,6 +7,7 @@
 
 namespace qv {
 
+class RewardMilestone;
 class SoliderSpawner;
 class UIButton;
 class UIImage;
@@ -22,6 +23,8 @@ class SendButton : public Component {
     Ref<SoliderSpawner> spawner;
     Ref<UIText> label;
     std::string unit;
+    // A unit kind won with reward points: the button is not there before this milestone is reached.
+    RewardMilestone* locked_by = nullptr;
 
     bool Affordable() const { return _affordable; }
 

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "battle/rewards/RewardMilestone.h"
+#include "battle/rewards/RewardTrack.h"
+#include "battle/screens/BattleTexts.h"
 #include "battle/waves/EnemyWave.h"
 #include "battle/waves/GameManager.h"
 #include "engine/core/Engine.h"
@@ -17,6 +20,9 @@ namespace qv {
 
 void StartUI::Reflect(TypeBuilder<StartUI>& b) {
     b.Field("reward_point", &StartUI::reward_point);
+    b.Field("rewards", &StartUI::rewards);
+    b.Field("next_milestone", &StartUI::next_milestone);
+    b.Field("unlocked", &StartUI::unlocked);
     b.Method<&StartUI::OnClickStart>("OnClickStart");
 }
 
@@ -34,6 +40,27 @@ void StartUI::OnCreate() {
     } else {
         Preferences::SetInt(EnemyWave::kRewardPointsKey, 0);
     }
+    ShowMilestones();
+}
+
+void StartUI::ShowMilestones() {
+    if (!rewards) return;
+    const int32_t points = RewardTrack::Points();
+    if (UIText* label = next_milestone.get()) {
+        const RewardMilestone* next = rewards->Next(points);
+        label->SetText(next ? battle_texts::Fill(battle_texts::kNextMilestone,
+                                                 {battle_texts::Number(next->points), next->title})
+                            : std::string(battle_texts::kAllMilestones));
+    }
+    UIText* label = unlocked.get();
+    if (!label) return;
+    std::string won;
+    for (const RewardMilestone* m : rewards->milestones) {
+        if (!m || !m->ReachedWith(points)) continue;
+        if (!won.empty()) won += ", ";
+        won += m->title;
+    }
+    label->SetText(won.empty() ? std::string() : battle_texts::Fill(battle_texts::kUnlocked, {won}));
 }
 
 void StartUI::OnClickStart() {

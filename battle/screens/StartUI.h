@@ -5,6 +5,7 @@
 
 namespace qv {
 
+class RewardTrack;
 class UIButton;
 class UIText;
 
@@ -16,6 +17,10 @@ class StartUI : public Component {
     static constexpr const char* kStartButton = "Buttons/StartGame";
 
     Ref<UIText> reward_point;
+    // The milestones of reward points: what has been won, and the next one with its points.
+    RewardTrack* rewards = nullptr;
+    Ref<UIText> next_milestone;
+    Ref<UIText> unlocked;
 
     void OnClickStart();
     void OnCreate() override;
@@ -23,6 +28,8 @@ class StartUI : public Component {
   private:
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<StartUI>& b);
+
+    void ShowMilestones();
 
     Ref<UIButton> start_btn;
 };

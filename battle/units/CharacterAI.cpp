@@ -1,7 +1,6 @@
 #include "battle/units/CharacterAI.h"
 
 #include <cmath>
-#include <vector>
 
 #include "battle/units/AttackState.h"
 #include "battle/units/CharacterModel.h"
@@ -19,14 +18,6 @@
 #include "engine/physics/Physics.h"
 
 namespace qv {
-
-namespace {
-// One scan at a time on the main thread: the colliders of the last query, kept to avoid allocating.
-std::vector<Collider*>& ScanHits() {
-    static std::vector<Collider*> hits;
-    return hits;
-}
-}  // namespace
 
 void CharacterAI::Reflect(TypeBuilder<CharacterAI>& b) {
     b.Field("work", &CharacterAI::work);
@@ -90,19 +81,19 @@ bool CharacterAI::FoundTarget() {
     const CharacterModel* house = HouseModel();
     // Aimed at a unit other than the house: every collider would be skipped.
     if (m->target && m->target.get() != house) return false;
-    std::vector<Collider*>& hits = ScanHits();
-    Physics::OverlapSphere(Position(), kScanRadius, hits);
-    for (Collider* c : hits) {
+    // The first living unit of another team in the query's order; the scan stops there.
+    bool visited = false;
+    CharacterModel* chosen = nullptr;
+    Physics::FindInSphere(Position(), kScanRadius, [&](Collider* c) {
+        visited = true;
         CharacterModel* found = c->gameObject()->GetComponent<CharacterModel>();
-        m->target.Reset(found);
-        if (!found) continue;
-        if (found->team == m->team || found->healthy <= 0.f) {
-            m->target.Reset();
-            continue;
-        }
+        if (!found || found->team == m->team || found->healthy <= 0.f) return false;
+        chosen = found;
         return true;
-    }
-    return false;
+    });
+    // Each collider passed over left the target empty; with none at all it stays as it was.
+    if (chosen || visited) m->target.Reset(chosen);
+    return chosen != nullptr;
 }
 
 void CharacterAI::Move() {

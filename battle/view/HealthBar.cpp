@@ -4,6 +4,7 @@
 
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
+#include "battle/waves/PlayerHouse.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,7 +47,8 @@ void HealthBar::OnLateUpdate() {
     GameObject* bar = _bar.get();
     MeshRenderer* fill = _fill.get();
     if (!m || !m->model || !bar || !fill) return;
-    const float max = m->model->healthy;
+    const PlayerHouse* house = GetComponent<PlayerHouse>();
+    const float max = house ? house->MaxHealth() : m->model->healthy;
     _shown = max > 0.f ? std::clamp(m->healthy / max, 0.f, 1.f) : 0.f;
     const bool alive = m->healthy > 0.f;
     if (bar->ActiveSelf() != alive) bar->SetActive(alive);

@@ -7,12 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/ModelRenderer.h"
 #include "engine/core/Time.h"
 
 namespace qv {
 
 void HitFlash::Reflect(TypeBuilder<HitFlash>& b) {
     b.Field("_color", &HitFlash::_color);
+    b.Field("_modelTint", &HitFlash::_modelTint);
     b.Field("_seconds", &HitFlash::_seconds);
 }
 
@@ -38,6 +40,12 @@ void HitFlash::OnCreate() {
         _renderers.emplace_back(r);
         _colors.push_back(r->Color());
     }
+    std::vector<ModelRenderer*> models;
+    gameObject()->GetComponentsInChildren<ModelRenderer>(models, true);
+    for (ModelRenderer* r : models) {
+        _models.emplace_back(r);
+        _tints.push_back(r->Color());
+    }
 }
 
 void HitFlash::Hit() {
@@ -54,6 +62,8 @@ void HitFlash::OnUpdate() {
 void HitFlash::Paint(bool lit) {
     for (size_t i = 0; i < _renderers.size(); ++i)
         if (MeshRenderer* r = _renderers[i].get()) r->SetColor(lit ? _color : _colors[i]);
+    for (size_t i = 0; i < _models.size(); ++i)
+        if (ModelRenderer* r = _models[i].get()) r->SetColor(lit ? _modelTint * _tints[i] : _tints[i]);
 }
 
 }  // namespace qv

@@ -9,9 +9,11 @@
 namespace qv {
 
 class MeshRenderer;
+class ModelRenderer;
 
-// Every blow the CharacterModel on this object takes shows: its meshes (not its health bar) light up in
-// _color for _seconds of game time, then return to their own colours.
+// Every blow the CharacterModel on this object takes shows: for _seconds of game time its meshes (not its
+// health bar) light up in _color and its models take the _modelTint (a tint multiplies a model's own
+// colours, so it reddens rather than lights), then all return to their own colours.
 class HitFlash : public Component {
   public:
     const char* TypeName() const override { return "HitFlash"; }
@@ -28,10 +30,13 @@ class HitFlash : public Component {
     void Paint(bool lit);
 
     Vec4 _color{1.f, 0.95f, 0.85f, 1.f};
+    Vec4 _modelTint{1.f, 0.35f, 0.3f, 1.f};
     float _seconds = 0.12f;
 
     std::vector<Ref<MeshRenderer>> _renderers;
     std::vector<Vec4> _colors;
+    std::vector<Ref<ModelRenderer>> _models;
+    std::vector<Vec4> _tints;
     float _left = 0.f;
 };
 

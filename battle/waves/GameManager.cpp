@@ -1,5 +1,6 @@
 #include "battle/waves/GameManager.h"
 
+#include "battle/rewards/RewardTrack.h"
 #include "battle/units/CharacterModel.h"
 #include "battle/waves/PlayerHouse.h"
 #include "engine/core/Engine.h"
@@ -16,14 +17,21 @@ void GameManager::Reflect(TypeBuilder<GameManager>& b) {
     b.Field("gold_per_kill", &GameManager::gold_per_kill);
     b.Field("gold_per_wave", &GameManager::gold_per_wave);
     b.Field("unit_cap", &GameManager::unit_cap);
+    b.Field("rewards", &GameManager::rewards);
     b.Method<&GameManager::Continue>("Continue");
     b.Method<&GameManager::Restart>("Restart");
 }
 
 void GameManager::OnCreate() {
     instance.Reset(this);
-    _gold = start_gold;
+    _gold = start_gold + (rewards ? rewards->StartGold(RewardTrack::Points()) : 0);
     _army.reserve(static_cast<size_t>(unit_cap > 0 ? unit_cap : 16));
+}
+
+// The house exists by now, whichever came first in the scene.
+void GameManager::OnStart() {
+    PlayerHouse* house = PlayerHouse::Get();
+    if (rewards && house) house->RaiseMaxHealth(rewards->HouseHealth(RewardTrack::Points()));
 }
 
 void GameManager::OnUpdate() {

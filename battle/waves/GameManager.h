@@ -10,6 +10,7 @@
 namespace qv {
 
 class CharacterModel;
+class RewardTrack;
 template <class T>
 class TypeBuilder;
 
@@ -34,6 +35,8 @@ class GameManager : public Component {
     int32_t gold_per_kill = 0;
     int32_t gold_per_wave = 0;
     int32_t unit_cap = 0;
+    // The reward milestones reached so far add to the purse and to the house.
+    RewardTrack* rewards = nullptr;
 
     // Every enemy spawned since the last Continue, in order (destroyed ones read as none).
     std::vector<Ref<GameObject>> enemys;
@@ -81,6 +84,7 @@ class GameManager : public Component {
     Event<int32_t> ArmyChanged;
 
     void OnCreate() override;
+    void OnStart() override;
     // Forgets soldiers that have fallen.
     void OnUpdate() override;
 

@@ -32,7 +32,7 @@ CharacterModel* PlayerHouse::Usable() const {
 
 float PlayerHouse::MaxHealth() const {
     const CharacterModel* m = Usable();
-    return m ? m->model->healthy : 0.f;
+    return m ? m->model->healthy + _extraHealth : 0.f;
 }
 
 void PlayerHouse::OnUpdate() {
@@ -51,6 +51,13 @@ void PlayerHouse::RecoverHealthy(float health) {
     if (!m) return;
     m->healthy += health;
     if (m->healthy >= MaxHealth()) m->healthy = MaxHealth();
+}
+
+void PlayerHouse::RaiseMaxHealth(float extra) {
+    CharacterModel* m = Usable();
+    if (!m || extra == 0.f) return;
+    _extraHealth += extra;
+    m->healthy += extra;
 }
 
 void PlayerHouse::RecoverHealthy() {

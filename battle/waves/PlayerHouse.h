@@ -24,6 +24,10 @@ class PlayerHouse : public Component {
     void RecoverHealthy(float health);
     // Back to full health.
     void RecoverHealthy();
+    // A stronger house for this battle: the maximum and the current health grow by extra.
+    void RaiseMaxHealth(float extra);
+    // The model's health plus what this battle added.
+    float MaxHealth() const;
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -31,9 +35,9 @@ class PlayerHouse : public Component {
   private:
     // Null without a model or model data (logged when the house is created).
     CharacterModel* Usable() const;
-    float MaxHealth() const;
 
     static Ref<PlayerHouse> instance;
+    float _extraHealth = 0.f;
 };
 
 }  // namespace qv

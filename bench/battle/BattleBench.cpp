@@ -60,6 +60,6 @@ void BM_BattleUnits(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(qv::bench::Allocations() - before) / static_cast<double>(frames);
 }
-BENCHMARK(BM_BattleUnits)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleUnits)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,22 @@
 // Saving and restoring 1,000 saveable values: the whole SaveAll (capture, layout, write, flush, rename)
-// and the whole RestoreAll (read, parse, restore), plus the text layer alone.
+// and the whole RestoreAll (read, parse, restore), plus the text layer alone; and a frame of the running
+// game with a save in it, written in the background as play does and at once as a pause does, beside the
+// same frame without one.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "bench/AllocCounter.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "gameplay/data/AutomaticSaveLoad.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/data/SaveFileReader.h"
 #include "gameplay/data/SaveFileWriter.h"
@@ -104,5 +112,44 @@ void BM_ParseOnly(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParseOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A running engine whose boot scene holds the AutomaticSaveLoad over the fixture's values. Each frame
+// changes nothing (no save), or a value that is saved at once: in the background as play saves it, or
+// in full before the frame goes on, as a pause saves.
+enum FrameMode { kNoSave, kBackgroundSave, kSaveAtOnce };
+
+void BM_FrameWithSave(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    const auto mode = static_cast<FrameMode>(state.range(1));
+    qv::Engine engine;
+    engine.Scenes().AddToBuildList({"Boot", "", [&](qv::Scene& s) {
+                                        qv::GameObject::Create("Save System", &s)
+                                            ->AddComponent<qv::AutomaticSaveLoad>()
+                                            ->SetSaveManager(&f.manager);
+                                    }});
+    engine.Scenes().LoadScene(0);
+    engine.RunFrames(2, 1.f / 60.f);
+    auto* changed = static_cast<qv::IntVariable*>(f.manager.Saveables()[0]);
+    changed->SetSaveAtOnce(true);
+    const uint64_t filesBefore = f.manager.FilesWritten();
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (mode != kNoSave) changed->SetRuntimeValue(changed->RuntimeValue() + 1);
+        if (mode == kSaveAtOnce) engine.NotifyPause(true);
+        engine.Frame(0.3f);  // frames a shortest gap apart: each one with a save in it
+        slowest = std::max(slowest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        f.manager.WaitForBackgroundSaves();  // the disk keeps up: every frame's save is a real write
+        state.ResumeTiming();
+    }
+    state.counters["files_written"] = static_cast<double>(f.manager.FilesWritten() - filesBefore);
+    state.counters["slowest_frame_ms"] = slowest * 1e3;
+}
+BENCHMARK(BM_FrameWithSave)
+    ->ArgNames({"values", "save"})
+    ->ArgsProduct({{12, 1000}, {kNoSave, kBackgroundSave, kSaveAtOnce}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

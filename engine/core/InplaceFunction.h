@@ -45,24 +45,33 @@ class InplaceFunction<R(Args...), Capacity> {
     }
     ~InplaceFunction() { Reset(); }
 
-    explicit operator bool() const { return _ops != nullptr; }
+    explicit operator bool() const { return _invoke != nullptr; }
 
-    R operator()(Args... args) const { return _ops->invoke(Target(), std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        return _invoke(const_cast<unsigned char*>(_storage), std::forward<Args>(args)...);
+    }
 
     void Reset() {
         if (_ops) {
-            _ops->destroy(const_cast<void*>(static_cast<const void*>(_storage)), _heap);
+            _ops->destroy(_storage);
             _ops = nullptr;
-            _heap = nullptr;
+            _invoke = nullptr;
         }
     }
 
   private:
+    // Small trivially copyable arguments travel in registers, not through a reference to a temporary.
+    template <class A>
+    using Pass = std::conditional_t<
+        std::is_trivially_copyable_v<A> && !std::is_reference_v<A> && sizeof(A) <= 2 * sizeof(void*), A, A&&>;
+    using Invoke = R (*)(void*, Pass<Args>...);
+
+    // A heap-held callable keeps its pointer in the first bytes of the storage, so calling never branches
+    // on where the callable lives.
     struct Ops {
-        R (*invoke)(void*, Args&&...);
-        void (*copy)(const void* src, void* dstStorage, void*& dstHeap, void* srcHeap);
-        void (*move)(void* srcStorage, void*& srcHeap, void* dstStorage, void*& dstHeap);
-        void (*destroy)(void* storage, void* heap);
+        void (*copy)(const void* src, void* dst);
+        void (*move)(void* src, void* dst);
+        void (*destroy)(void* storage);
     };
 
     template <class F>
@@ -71,38 +80,43 @@ class InplaceFunction<R(Args...), Capacity> {
         alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
     template <class F>
+    static F& Held(void* storage) {
+        if constexpr (kInline<F>) {
+            return *static_cast<F*>(storage);
+        } else {
+            return **static_cast<F**>(storage);
+        }
+    }
+
+    template <class F>
+    static R InvokeHeld(void* storage, Pass<Args>... args) {
+        return Held<F>(storage)(std::forward<Args>(args)...);
+    }
+
+    template <class F>
     static const Ops* OpsFor() {
         static const Ops ops = {
-            [](void* t, Args&&... a) -> R { return (*static_cast<F*>(t))(std::forward<Args>(a)...); },
-            [](const void* src, void* dst, void*& dstHeap, void* srcHeap) {
+            [](const void* src, void* dst) {
+                const F& from = Held<F>(const_cast<void*>(src));
                 if constexpr (kInline<F>) {
-                    (void)srcHeap;
-                    (void)dstHeap;
-                    new (dst) F(*static_cast<const F*>(src));
+                    new (dst) F(from);
                 } else {
-                    (void)src;
-                    (void)dst;
-                    dstHeap = new F(*static_cast<const F*>(srcHeap));
+                    *static_cast<F**>(dst) = new F(from);
                 }
             },
-            [](void* src, void*& srcHeap, void* dst, void*& dstHeap) {
+            [](void* src, void* dst) {
                 if constexpr (kInline<F>) {
                     new (dst) F(std::move(*static_cast<F*>(src)));
                     static_cast<F*>(src)->~F();
                 } else {
-                    (void)src;
-                    (void)dst;
-                    dstHeap = srcHeap;
-                    srcHeap = nullptr;
+                    *static_cast<F**>(dst) = *static_cast<F**>(src);
                 }
             },
-            [](void* storage, void* heap) {
+            [](void* storage) {
                 if constexpr (kInline<F>) {
-                    (void)heap;
                     static_cast<F*>(storage)->~F();
                 } else {
-                    (void)storage;
-                    delete static_cast<F*>(heap);
+                    delete *static_cast<F**>(storage);
                 }
             },
         };
@@ -118,27 +132,29 @@ class InplaceFunction<R(Args...), Capacity> {
         if constexpr (kInline<D>) {
             new (_storage) D(std::forward<F>(f));
         } else {
-            _heap = new D(std::forward<F>(f));
+            *reinterpret_cast<D**>(_storage) = new D(std::forward<F>(f));
         }
         _ops = OpsFor<D>();
+        _invoke = &InvokeHeld<D>;
     }
-
-    void* Target() const { return _heap ? _heap : const_cast<void*>(static_cast<const void*>(_storage)); }
 
     void CopyFrom(const InplaceFunction& other) {
         if (!other._ops) return;
-        other._ops->copy(other._storage, _storage, _heap, other._heap);
+        other._ops->copy(other._storage, _storage);
         _ops = other._ops;
+        _invoke = other._invoke;
     }
     void MoveFrom(InplaceFunction& other) {
         if (!other._ops) return;
-        other._ops->move(other._storage, other._heap, _storage, _heap);
+        other._ops->move(other._storage, _storage);
         _ops = other._ops;
+        _invoke = other._invoke;
         other._ops = nullptr;
+        other._invoke = nullptr;
     }
 
     alignas(std::max_align_t) unsigned char _storage[Capacity];
-    void* _heap = nullptr;
+    Invoke _invoke = nullptr;
     const Ops* _ops = nullptr;
 };
 

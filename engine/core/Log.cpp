@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <mutex>
+#include <string>
 
 #include "engine/core/Object.h"
 
@@ -14,7 +16,20 @@ namespace {
 constexpr size_t kFileBytes = 1 << 20;
 constexpr size_t kOlderFiles = 3;
 
+// Entries written again and again, word for word: the first few reach the console and the file, then
+// only a count, written when another entry comes (or the log is flushed).
+constexpr int kShownRepeats = 3;
+
+struct Repeats {
+    LogLevel level = LogLevel::Info;
+    std::string message;
+    std::string context;
+    int count = 0;  // times written in a row, shown or not
+};
+
 struct LogState {
+    std::mutex mutex;
+    Repeats repeats;
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> console;
     std::shared_ptr<spdlog::sinks::sink> file;
@@ -58,14 +73,45 @@ void Log::Error(std::string_view m, const Object* c) {
     Write(LogLevel::Error, m, c);
 }
 
-void Log::Write(LogLevel level, std::string_view message, const Object* context) {
-    LogState& s = state();
-    std::string ctx = context ? context->DescribeForLog() : std::string();
+namespace {
+
+void WriteToSinks(LogState& s, LogLevel level, std::string_view message, const std::string& ctx) {
     if (ctx.empty()) {
         s.logger->log(toSpd(level), "{}", message);
     } else {
         s.logger->log(toSpd(level), "{} [{}]", message, ctx);
     }
+}
+
+// Writes how often the last entry came beyond those shown, and forgets it.
+void EndRepeats(LogState& s) {
+    Repeats& r = s.repeats;
+    if (r.count > kShownRepeats)
+        WriteToSinks(
+            s, r.level,
+            "The entry before came " + std::to_string(r.count - kShownRepeats) + " more times: " + r.message,
+            r.context);
+    r.count = 0;
+    r.message.clear();
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message, const Object* context) {
+    LogState& s = state();
+    std::string ctx = context ? context->DescribeForLog() : std::string();
+    {
+        std::lock_guard lock(s.mutex);
+        Repeats& r = s.repeats;
+        if (r.count > 0 && r.level == level && r.message == message && r.context == ctx) {
+            ++r.count;
+        } else {
+            EndRepeats(s);
+            r = Repeats{level, std::string(message), ctx, 1};
+        }
+        if (r.count <= kShownRepeats) WriteToSinks(s, level, message, ctx);
+    }
+    // Tests see every entry asked for, also those the console and the file only count.
     for (LogCapture* capture : s.captures) {
         capture->_entries.push_back({level, std::string(message), ctx});
     }
@@ -81,6 +127,10 @@ void Log::SetConsoleLevel(LogLevel minimum) {
 
 bool Log::SetFile(const std::string& path, std::string* error) {
     LogState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        EndRepeats(s);  // the file it belongs to still gets the count
+    }
     auto& sinks = s.logger->sinks();
     if (s.file) std::erase(sinks, s.file);
     s.file.reset();
@@ -97,7 +147,12 @@ bool Log::SetFile(const std::string& path, std::string* error) {
 }
 
 void Log::Flush() {
-    state().logger->flush();
+    LogState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        EndRepeats(s);
+    }
+    s.logger->flush();
 }
 
 LogCapture::LogCapture() {

@@ -15,7 +15,10 @@ struct LogEntry {
     std::string context;  // name of the context object, empty when none
 };
 
-// The engine log: spdlog underneath, kept out of this header so that it stays cheap to include.
+// The engine log: spdlog underneath, kept out of this header so that it stays cheap to include. An entry
+// repeated word for word (same level and context) reaches the console and the file the first three
+// times in a row, then as one line with the count when another entry comes, at Flush or when the file
+// changes. LogSummary does the same for a run of like entries that differ in their details.
 class Log {
   public:
     static void Info(std::string_view message, const Object* context = nullptr);
@@ -32,7 +35,8 @@ class Log {
     static void Flush();
 };
 
-// Collects every entry written while it lives; tests read it.
+// Collects every entry written while it lives, also repeats that the console and the file only count;
+// tests read it.
 class LogCapture {
   public:
     LogCapture();

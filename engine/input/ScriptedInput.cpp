@@ -1,7 +1,9 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 
@@ -77,5 +79,13 @@ void ScriptedInput::Pump(InputState& state) {
         _due.push_back(e.event);
     }
     state.FeedAll(_due);
+    if (!_endReported && !_events.empty() && Finished()) {
+        // A replay's log says when the replay was over (tests of a running game wait for it).
+        _endReported = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "The input script has played its last entry (t = %.2f s).",
+                      _events.back().t);
+        Log::Info(line);
+    }
 }
 }  // namespace qv

@@ -48,6 +48,7 @@ class ScriptedInput final : public InputSource {
     size_t _next = 0;
     double _start = 0;
     bool _attached = false;
+    bool _endReported = false;
     Vec2 _lastPosition{0.f};
 };
 

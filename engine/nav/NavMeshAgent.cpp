@@ -19,6 +19,16 @@ namespace {
 
 constexpr float kTurnMinSqrSpeed = 1e-4f;
 
+// The turn about the up axis that faces forward along (x, 0, z): the rotation half way between forward
+// and that direction, which needs no trigonometry.
+Quat FacingYaw(float x, float z) {
+    const float length = std::sqrt(x * x + z * z);
+    const float w = 1.f + z / length, y = x / length;
+    const float norm = std::sqrt(w * w + y * y);
+    if (norm < 1e-6f) return Quat(0.f, 0.f, 1.f, 0.f);  // straight back: half a turn
+    return Quat(w / norm, 0.f, y / norm, 0.f);
+}
+
 std::string Where(const Vec3& p) {
     char text[64];
     std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
@@ -158,15 +168,37 @@ void NavMeshAgent::WriteTransform(float turnSeconds) {
 
 // Towards the horizontal velocity, at most _angularSpeed degrees per second.
 void NavMeshAgent::Turn(const Vec3& velocity, float deltaSeconds) {
-    const Vec3 flat(velocity.x, 0.f, velocity.z);
-    if (glm::dot(flat, flat) < kTurnMinSqrSpeed) return;
+    const float sqr = velocity.x * velocity.x + velocity.z * velocity.z;
+    if (sqr < kTurnMinSqrSpeed) return;
     Transform& t = *transform();
+    const Quat target = FacingYaw(velocity.x, velocity.z);
     const Quat current = t.Rotation();
-    const Quat target = math::LookRotation(glm::normalize(flat), math::kUp);
     const float cosHalf = std::min(1.f, std::fabs(glm::dot(current, target)));
-    const float angle = glm::degrees(2.f * std::acos(cosHalf));
+    if (cosHalf >= 1.f) {
+        if (current != target) t.SetRotation(target);
+        return;
+    }
     const float step = _angularSpeed * deltaSeconds;
-    t.SetRotation(angle <= step || angle <= 0.f ? target : glm::slerp(current, target, step / angle));
+    if (step != _turnStep) {
+        // The step's half angle, as quaternions use it; beyond a half turn every turn fits in one step.
+        const float half = std::min(glm::radians(step) * 0.5f, glm::half_pi<float>());
+        _turnStep = step;
+        _turnCos = std::cos(half);
+        _turnSin = std::sin(half);
+    }
+    if (cosHalf >= _turnCos) {
+        t.SetRotation(target);  // within one step
+        return;
+    }
+    if (current.x == 0.f && current.z == 0.f) {
+        // Turned about up only, as agents are: one step about up, the short way round.
+        const Quat towards = glm::conjugate(current) * target;
+        const float way = towards.y * towards.w >= 0.f ? 1.f : -1.f;
+        t.SetRotation(glm::normalize(current * Quat(_turnCos, 0.f, way * _turnSin, 0.f)));
+        return;
+    }
+    const float angle = glm::degrees(2.f * std::acos(cosHalf));
+    t.SetRotation(glm::slerp(current, target, step / angle));
 }
 
 }  // namespace qv

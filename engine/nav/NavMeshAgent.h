@@ -88,6 +88,8 @@ class NavMeshAgent final : public Component {
     void Unplace();
     // Settings to the crowd.
     void PushParameters();
+    // Whether the coming crowd update looks for shortcuts: once the agent has walked a little way.
+    void PlanShortcuts();
     bool Plan(const Vec3& target);
     void Fail(const char* why);
     void ForgetPath(bool failed);
@@ -124,9 +126,13 @@ class NavMeshAgent final : public Component {
     bool _isStopped = false;
     bool _braking = false;
     bool _approaching = false;  // the last stretch, walked straight
+    bool _shortcuts = true;     // the crowd looks for shortcuts along the path in its next update
+    Vec3 _shortcutsFrom{0.f};   // where it last did
     bool _offMeshReported = false;
     bool _pathErrorReported = false;
     uint64_t _writtenVersion = 0;
+    float _turnStep = -1.f;  // the last turn step in degrees, with its half angle's cosine and sine
+    float _turnCos = 1.f, _turnSin = 0.f;
     mutable float _remaining = 0.f;
     mutable bool _remainingValid = false;
 };

@@ -16,6 +16,9 @@ namespace qv {
 namespace {
 
 constexpr int kMaxAgentCorners = 64;
+// How far, in radii, an agent walks between two looks for shortcuts along its path. Every frame finds the
+// same shortcuts a few centimetres sooner, at the price of a ray cast per agent and frame.
+constexpr float kShortcutRadii = 0.5f;
 
 Vec3 FromDetour(const float* v) {
     return Vec3(v[0], v[1], v[2]);
@@ -33,7 +36,8 @@ void NavMeshAgent::PushParameters() {
     p.maxSpeed = _braking ? 0.f : _speed;
     p.collisionQueryRange = _avoidance ? p.radius * 6.f : 0.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (_shortcuts) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     if (_avoidance && !_approaching) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     _nav->Crowd()->updateAgentParameters(_crowdIndex, &p);
 }
@@ -148,6 +152,7 @@ void NavMeshAgent::Placed(int crowdIndex) {
     dtVcopy(ag->vel, &_navVelocity.x);
     _navPosition = FromDetour(ag->npos);
     _hasNavPosition = true;
+    _shortcuts = true;
     PushParameters();
     if (_hasPath) Plan(_requested);  // a new mesh or crowd: the same way anew
     WriteTransform(0.f);
@@ -208,6 +213,20 @@ void NavMeshAgent::BeforeCrowdUpdate() {
         _braking = brake;
         _approaching = approach;
         PushParameters();
+    }
+    PlanShortcuts();
+}
+
+void NavMeshAgent::PlanShortcuts() {
+    dtCrowdAgent* ag = _nav->Crowd()->getEditableAgent(_crowdIndex);
+    const float dx = ag->npos[0] - _shortcutsFrom.x, dz = ag->npos[2] - _shortcutsFrom.z;
+    const float step = kShortcutRadii * _radius;
+    _shortcuts = dx * dx + dz * dz >= step * step;
+    if (_shortcuts) {
+        _shortcutsFrom = FromDetour(ag->npos);
+        ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    } else {
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     }
 }
 

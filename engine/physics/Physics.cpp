@@ -9,6 +9,12 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collide
     return PhysicsWorld::Get().OverlapSphere(center, radius, out, layerMask, triggers);
 }
 
+Collider* Physics::FindInSphere(const Vec3& center, float radius, VisitFn visit, void* context,
+                                uint32_t layerMask, QueryTriggers triggers) {
+    return PhysicsWorld::Get().FindInSphere(center, radius, ColliderVisitor{visit, context}, layerMask,
+                                            triggers);
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggers triggers) {
     return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);

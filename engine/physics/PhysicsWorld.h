@@ -13,6 +13,14 @@ namespace qv {
 class Collider;
 class RigidBody;
 
+// A borrowed predicate over colliders for queries that may stop early: fn(context, collider) returns true
+// to stop at that collider.
+struct ColliderVisitor {
+    bool (*fn)(void* context, Collider* collider);
+    void* context;
+    bool operator()(Collider* c) const { return fn(context, c); }
+};
+
 // The physics scene of the running engine, created by the first collider or body; Bullet implements it
 // (detail::BulletWorld), and this interface keeps Bullet's headers out of everyone else's. Each fixed
 // step (after every OnPhysicsStep) it pushes transforms changed by code, simulates, pulls the dynamic
@@ -44,6 +52,10 @@ class PhysicsWorld : public EngineService {
     // out first; returns the count.
     virtual int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
                               uint32_t layerMask, QueryTriggers triggers) = 0;
+    // The colliders OverlapSphere would list, in its order, until visit returns true: that collider, or
+    // null. Its cost follows the colliders visited, not all those touching.
+    virtual Collider* FindInSphere(const Vec3& center, float radius, ColliderVisitor visit,
+                                   uint32_t layerMask, QueryTriggers triggers) = 0;
     // The nearest collider along the ray within maxDistance.
     virtual bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                          uint32_t layerMask, QueryTriggers triggers) = 0;

@@ -6,12 +6,16 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <imgui.h>
+
+#include <array>
 #include <cstdio>
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/render/Glsl.h"
 #include "engine/render/Window.h"
+#include "engine/ui/StringTable.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -27,6 +31,10 @@ namespace {
 // Characters texts needed this frame that the atlas lacks; a few are enough to act on.
 std::array<unsigned int, 32> g_missing{};
 int g_missingCount = 0;
+// Every character the atlas should hold: the common ones (or the page's list), the string table's, and
+// those texts needed since.
+ImFontGlyphRangesBuilder g_wanted;
+bool g_wantedReady = false;
 
 // The page font's list of characters: one range a line, "4e00-4e01" in hexadecimal.
 bool ReadRanges(const char* path, ImFontGlyphRangesBuilder& into) {
@@ -60,8 +68,6 @@ void ImGuiLayer::Init(Window& window) {
     io.LogFilename = nullptr;
     // ImGui only paints here; the game owns the cursor.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    if (!ReadRanges(kPageFontRanges, _wanted))
-        _wanted.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
     BuildFont();
     if (!_cjk) Log::Warning(std::string("CJK font not found (") + kCjkFont + "): Chinese text will not show");
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
@@ -69,20 +75,30 @@ void ImGuiLayer::Init(Window& window) {
     _initialised = true;
 }
 
+ImFont* ImGuiLayer::AddGameFont(ImFontAtlas& atlas) {
+    const char* path = file::Exists(kCjkFont) ? kCjkFont : file::Exists(kPageFont) ? kPageFont : nullptr;
+    if (!path) return nullptr;
+    if (!g_wantedReady) {
+        if (!ReadRanges(kPageFontRanges, g_wanted))
+            g_wanted.AddRanges(atlas.GetGlyphRangesChineseSimplifiedCommon());
+        g_wantedReady = true;
+    }
+    for (const std::string& text : StringTable::AllTexts()) g_wanted.AddText(text.c_str());
+    // The ranges must outlive the atlas's build.
+    static ImVector<ImWchar> ranges;
+    ranges.clear();
+    g_wanted.BuildRanges(&ranges);
+    ImFontConfig config;
+    config.FontNo = 0;
+    config.OversampleH = 1;  // keeps the atlas of a few thousand glyphs small
+    return atlas.AddFontFromFileTTF(path, kFontPixels, &config, ranges.Data);
+}
+
 void ImGuiLayer::BuildFont() {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     _full = file::Exists(kCjkFont);
-    const char* path = _full ? kCjkFont : file::Exists(kPageFont) ? kPageFont : nullptr;
-    _font = nullptr;
-    if (path) {
-        _ranges.clear();
-        _wanted.BuildRanges(&_ranges);
-        ImFontConfig config;
-        config.FontNo = 0;
-        config.OversampleH = 1;  // keeps the atlas of a few thousand glyphs small
-        _font = atlas.AddFontFromFileTTF(path, kFontPixels, &config, _ranges.Data);
-    }
+    _font = AddGameFont(atlas);
     _cjk = _font != nullptr;
     if (!_font) {
         ImFontConfig config;
@@ -108,8 +124,8 @@ void ImGuiLayer::AddMissing() {
     bool added = false;
     for (int i = 0; i < g_missingCount; ++i) {
         const auto c = static_cast<ImWchar>(g_missing[i]);
-        if (!_wanted.GetBit(c)) {
-            _wanted.AddChar(c);
+        if (!g_wanted.GetBit(c)) {
+            g_wanted.AddChar(c);
             added = true;
         } else if (!_full) {
             _needsFull = true;  // in the atlas's list, yet not in its font

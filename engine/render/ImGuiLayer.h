@@ -1,8 +1,8 @@
 #pragma once
-#include <imgui.h>
-
-#include <array>
 #include <string>
+
+struct ImFont;
+struct ImFontAtlas;
 
 namespace qv::render {
 
@@ -26,6 +26,10 @@ class ImGuiLayer {
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
     void Init(Window& window);
+    // Adds the game's font to an atlas: the common Chinese characters (on the page, those of the game's
+    // texts), every character of the string table's texts in every language, and those texts needed
+    // since; from the full font when it is here, else the page's. Null when neither is.
+    static ImFont* AddGameFont(ImFontAtlas& atlas);
     void Shutdown();
     void BeginFrame();
     void EndFrame();
@@ -47,8 +51,6 @@ class ImGuiLayer {
     bool _needsFull = false;  // a text needs a character only the full font has
     bool _fullAsked = false;  // the page was asked to fetch the full font
     ImFont* _font = nullptr;
-    ImFontGlyphRangesBuilder _wanted;  // every character the atlas should hold
-    ImVector<ImWchar> _ranges;         // _wanted as ImGui takes it, alive while the atlas is
 };
 
 }  // namespace qv::render

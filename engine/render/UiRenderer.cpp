@@ -12,6 +12,7 @@
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StringTable.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIInputField.h"
@@ -176,7 +177,7 @@ void UiRenderer::DrawText(UiPainter& p, const UIText& text, float alpha) {
     style.color = text.DrawColor(alpha);
     style.align = AlignmentFractions(text.Alignment());
     style.wrap = text.Wrap();
-    p.Text(ToPaint(text.LocalRect()), text.Text(), style);
+    p.Text(ToPaint(text.LocalRect()), text.DisplayText(), style);
 }
 
 void UiRenderer::DrawSlider(UiPainter& p, const UISlider& slider, float alpha) {
@@ -201,7 +202,7 @@ void UiRenderer::DrawInputField(UiPainter& p, const UIInputField& field, float a
     style.size = field.FontSize();
     style.align = AlignmentFractions(field.Alignment());
     style.color = WithAlpha(empty ? field.PlaceholderColor() : field.TextColor(), alpha);
-    const std::string& shown = empty ? field.Placeholder() : field.Text();
+    const std::string& shown = empty ? StringTable::Translate(field.Placeholder()) : field.Text();
     // A text longer than the box keeps its end (where one types) in view.
     if (field.IsFocused() && p.MeasureText(field.Text(), style.size).x > inner.Size().x) style.align.x = 1.f;
     p.PushClip(box);
@@ -231,7 +232,7 @@ void UiRenderer::DrawWorldText(UiPainter& p, const WorldText& text) {
     style.size = text.FontSize();
     style.color = text.Color();
     style.align = AlignmentFractions(text.Alignment());
-    p.Text({Vec2(0.f), Vec2(0.f)}, text.Text(), style);
+    p.Text({Vec2(0.f), Vec2(0.f)}, text.DisplayText(), style);
 }
 
 bool UiRenderer::FocusedCaret(Vec2& min, Vec2& max) const {

@@ -11,6 +11,10 @@ class Easing {
   public:
     // overshoot: Back's overshoot or Elastic's amplitude; period: Elastic's period (<= 0: default).
     static float Evaluate(Ease ease, float t, float overshoot = kDefaultEaseParam, float period = 0.f);
+    // The same with the parameters fetched by params() (returning {overshoot, period}) only by the curves
+    // that read them, so a hot loop pays one dispatch and no loads for the others.
+    template <class Params>
+    static float EvaluateWith(Ease ease, float t, Params&& params);
     static const char* Name(Ease ease);
     // Back and Elastic read the overshoot and period; every other curve ignores them.
     static constexpr bool TakesParameters(Ease ease) {
@@ -128,10 +132,26 @@ inline float InOutCirc(float t) {
 
 }  // namespace easing_detail
 
+struct EaseParams {
+    float overshoot;
+    float period;
+};
+
 [[gnu::always_inline]] inline float Easing::Evaluate(Ease ease, float t, float overshoot, float period) {
+    return EvaluateWith(ease, t, [&] { return EaseParams{overshoot, period}; });
+}
+
+template <class Params>
+[[gnu::always_inline]] inline float Easing::EvaluateWith(Ease ease, float t, Params&& params) {
     using namespace easing_detail;
-    const float back = overshoot < 0.f ? kBackDefault : overshoot;
-    const float amplitude = overshoot < 0.f ? 1.f : overshoot;
+    const auto back = [&] {
+        const float overshoot = params().overshoot;
+        return overshoot < 0.f ? kBackDefault : overshoot;
+    };
+    const auto amplitude = [&] {
+        const float overshoot = params().overshoot;
+        return overshoot < 0.f ? 1.f : overshoot;
+    };
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -178,17 +198,17 @@ inline float InOutCirc(float t) {
         case Ease::InOutCirc:
             return InOutCirc(t);
         case Ease::InBack:
-            return InBack(t, back);
+            return InBack(t, back());
         case Ease::OutBack:
-            return OutBack(t, back);
+            return OutBack(t, back());
         case Ease::InOutBack:
-            return InOutBack(t, back);
+            return InOutBack(t, back());
         case Ease::InElastic:
-            return InElastic(t, amplitude, period);
+            return InElastic(t, amplitude(), params().period);
         case Ease::OutElastic:
-            return OutElastic(t, amplitude, period);
+            return OutElastic(t, amplitude(), params().period);
         case Ease::InOutElastic:
-            return InOutElastic(t, amplitude, period);
+            return InOutElastic(t, amplitude(), params().period);
         case Ease::InBounce:
             return 1.f - OutBounce(1.f - t);
         case Ease::OutBounce:

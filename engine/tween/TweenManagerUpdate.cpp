@@ -13,13 +13,17 @@ using namespace tweenflag;
 
 namespace {
 
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 64;
+constexpr size_t kPrefetchFrom = 16384;
+// Tweens the update loop advances, and among them those the common case may take.
+constexpr uint16_t kRunMask = kAlive | kPlaying | kNested | kCompleted;
+constexpr uint16_t kRunning = kAlive | kPlaying;
+constexpr uint16_t kFastMask = kRunMask | kStarted | kHasOnUpdate | kSnapping;
+constexpr uint16_t kFastRunning = kRunning | kStarted;
 
 // The eased progress; only the curves that take parameters look at the slot's extras.
-float Eased(const TweenSlot& t, float f) {
-    if (t.ease == Ease::Linear) return f;
-    if (!Easing::TakesParameters(t.ease)) return Easing::Evaluate(t.ease, f);
-    return Easing::Evaluate(t.ease, f, t.x->easeOvershoot, t.x->easePeriod);
+[[gnu::always_inline]] inline float Eased(const TweenSlot& t, float f) {
+    return Easing::EvaluateWith(t.ease, f, [&] { return EaseParams{t.x->easeOvershoot, t.x->easePeriod}; });
 }
 
 }  // namespace
@@ -43,40 +47,11 @@ TweenManager::Cycle TweenManager::CycleAt(const TweenSlot& t, double time) {
     return c;
 }
 
-// The update loop and its common case start on a cache line, so their speed does not shift with the size
-// of the code linked before them (a few percent either way on a plain float workload).
-[[gnu::aligned(64)]] void TweenManager::Update(float scaledDelta, float unscaledDelta) {
-    {
-        BusyScope busy(*this);
-        ++_iterating;
-        const uint32_t frame = Frame();
-        const size_t count = _active.size();  // tweens created meanwhile wait for the next frame
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kPrefetchAhead < count) {
-                // Fetch both lines of a slot (timing and values, value callback) ahead of use.
-                const char* ahead = reinterpret_cast<const char*>(&At(_active[i + kPrefetchAhead]));
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
-            TweenSlot& t = At(_active[i]);
-            if ((t.flags & (kAlive | kPlaying | kNested | kCompleted)) != (kAlive | kPlaying)) continue;
-            if (t.startFrame == frame) continue;
-            const double delta = (t.flags & kUnscaled) ? unscaledDelta : scaledDelta;
-            if (AdvanceRunningFloat(t, delta)) continue;
-            Advance(t, delta);
-        }
-        --_iterating;
-    }
-    if (_activeDirty) Compact();
-}
-
-[[gnu::aligned(64)]] bool TweenManager::AdvanceRunningFloat(TweenSlot& t, double delta) {
-    // The common case, kept free of calls other than the curve and the callback: a started float tween
-    // without a target, an update callback or snapping, staying inside its current cycle. Anything else
-    // (delays, cycle ends, completion) goes through Advance.
-    if (t.kind != TweenKind::Float || (t.flags & (kStarted | kHasOnUpdate | kSnapping)) != kStarted ||
-        !t.target.IsNull())
-        return false;
+// The common case, kept free of calls other than the callback: a started float tween without a target,
+// an update callback or snapping, staying inside its current cycle. Anything else (delays, cycle ends,
+// completion) goes through Advance.
+[[gnu::always_inline]] inline bool TweenManager::AdvanceRunningFloat(TweenSlot& t, double delta) {
+    if (t.kind != TweenKind::Float || !t.target.IsNull()) return false;
     const double time = t.time + delta;
     const double local = time - t.cycleStart;
     if (time < t.delay || local >= t.duration - kTimeTolerance) return false;
@@ -86,6 +61,42 @@ TweenManager::Cycle TweenManager::CycleAt(const TweenSlot& t, double time) {
     const float v = t.fromValue + (t.toValue - t.fromValue) * Eased(t, f);
     if (t.onFloat) t.onFloat(v);
     return true;
+}
+
+// The update loop and its common case start on a cache line, so their speed does not shift with the size
+// of the code linked before them (a few percent either way on a plain float workload).
+[[gnu::aligned(64)]] void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+    {
+        BusyScope busy(*this);
+        ++_iterating;
+        const uint32_t frame = Frame();
+        const size_t count = _active.size();  // tweens created meanwhile wait for the next frame
+        // Prefetching pays once the slots no longer sit in the nearer caches; below that its address
+        // arithmetic costs more than it saves.
+        const size_t prefetchEnd = count >= kPrefetchFrom ? count - kPrefetchAhead : 0;
+        const uint32_t* active = _active.data();
+        const double scaled = scaledDelta, unscaled = unscaledDelta;
+        for (size_t i = 0; i < count; ++i) {
+            if (i < prefetchEnd) {
+                // Fetch both lines of a slot (timing and values, value callback) ahead of use.
+                const char* ahead = reinterpret_cast<const char*>(&At(active[i + kPrefetchAhead]));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            TweenSlot& t = At(active[i]);
+            const uint16_t flags = t.flags;
+            if (t.startFrame == frame) continue;
+            const double delta = (flags & kUnscaled) ? unscaled : scaled;
+            if ((flags & kFastMask) == kFastRunning) {
+                if (AdvanceRunningFloat(t, delta)) continue;
+            } else if ((flags & kRunMask) != kRunning) {
+                continue;
+            }
+            Advance(t, delta);
+        }
+        --_iterating;
+    }
+    if (_activeDirty) Compact();
 }
 
 void TweenManager::Advance(TweenSlot& t, double delta) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ConstraintSource.h"
+#include "engine/ui/LanguageSwitch.h"
 #include "engine/ui/LookAtConstraint.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextAlignment.h"
@@ -45,6 +46,7 @@ void RegisterUiTypes() {
         RegisterComponent<Canvas>();
         RegisterComponent<CanvasGroup>();
         RegisterStruct<ConstraintSource>();
+        RegisterComponent<LanguageSwitch>();
         RegisterComponent<LookAtConstraint>();
         RegisterComponent<RectTransform>();
         RegisterEnum<TextAlignment>({{"UpperLeft", TextAlignment::UpperLeft},

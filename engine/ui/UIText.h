@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/TextAlignment.h"
 #include "engine/ui/UIElement.h"
@@ -10,7 +12,8 @@ namespace qv {
 template <class T>
 class TypeBuilder;
 
-// A text label laid out in its rectangle. Text is UTF-8.
+// A text label laid out in its rectangle. Text is UTF-8. What the player reads is DisplayText(): the
+// text in the language in use (StringTable); Text() stays as it was set.
 class UIText final : public UIElement {
   public:
     static void Reflect(TypeBuilder<UIText>& b);
@@ -18,7 +21,11 @@ class UIText final : public UIElement {
     UIElementKind Kind() const override { return UIElementKind::Text; }
 
     const std::string& Text() const { return _text; }
-    void SetText(std::string_view text) { _text.assign(text); }
+    void SetText(std::string_view text);
+    // A text made of a pattern with "{0}", "{1}", ... and arguments: the pattern is translated as a
+    // whole, the arguments (numbers, names) are shown as they are.
+    void SetTextFormat(std::string_view pattern, std::vector<std::string> args);
+    const std::string& DisplayText() const;
     // Height of a line in canvas units.
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
@@ -30,6 +37,10 @@ class UIText final : public UIElement {
 
   private:
     std::string _text;
+    std::string _pattern;  // empty unless set through SetTextFormat
+    std::vector<std::string> _args;
+    mutable std::string _display;
+    mutable uint32_t _displayVersion = 0;  // the StringTable version _display was made for; 0: none
     float _fontSize = 24.f;
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     bool _wrap = true;

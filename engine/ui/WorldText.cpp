@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/StringTable.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace qv {
@@ -12,6 +13,10 @@ void WorldText::Reflect(TypeBuilder<WorldText>& b) {
     b.Field("_color", &WorldText::_color);
     b.Field("_alignment", &WorldText::_alignment);
     b.Field("_billboard", &WorldText::_billboard);
+}
+
+const std::string& WorldText::DisplayText() const {
+    return StringTable::Translate(_text);
 }
 
 void WorldText::OnEnable() {

@@ -21,6 +21,8 @@ class WorldText final : public Component {
 
     const std::string& Text() const { return _text; }
     void SetText(std::string_view text) { _text.assign(text); }
+    // The text in the language in use (StringTable).
+    const std::string& DisplayText() const;
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
     Vec4 Color() const { return _color; }

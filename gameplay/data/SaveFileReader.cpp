@@ -93,6 +93,7 @@ class Parser {
             // Skip the entry as plain JSON, keeping the types it defines for the entries after it.
             _pos = start;
             _types.resize(typesBefore);
+            _typeIds.resize(typesBefore);
             SkipValue(0);
             const std::string which = _guid ? "\"" + *_guid + "\"" : "number " + std::to_string(index);
             _problems->push_back("the entry " + which + " was left out (" + e.what() + ")");
@@ -167,26 +168,95 @@ class Parser {
         const size_t bar = entry.find('|');
         if (bar == std::string::npos || entry.compare(0, bar, std::to_string(_types.size())) != 0) return;
         _types.push_back(KindOf(std::string_view(entry).substr(bar + 1)));
+        _typeIds.push_back(entry.substr(bar + 1));
     }
 
     SaveState State() {
         if (TryLiteral("null")) return {};
         Expect('{');
         const TypeKind kind = ReferenceHeader();
-        Comma();
+        if (kind != TypeKind::Unknown) Comma();
         SaveState state;
         if (kind == TypeKind::Int) {
             state = SaveState(Int32());
         } else if (kind == TypeKind::IntList) {
             state = SaveState(IntListBody());
         } else if (kind == TypeKind::Unknown) {
-            Fail("a state of the type \"" + _unknownType +
-                 "\", which this version of the game does not know");
+            // A newer version's state: kept as it is, to be written back.
+            auto node = std::make_shared<SaveNode>();
+            node->kind = SaveNode::Kind::Node;
+            node->type = _lastTypeId;
+            if (TryConsume(',')) NodeEntries(*node, 0);
+            Expect('}');
+            return SaveState(std::shared_ptr<const SaveNode>(std::move(node)));
         } else {
             Fail("a saved state must be a 32-bit integer or a list of them");
         }
         Expect('}');
         return state;
+    }
+
+    // The entries of a node, named or not, up to its closing brace.
+    void NodeEntries(SaveNode& node, int depth) {
+        do {
+            SaveNode child;
+            if (Peek('"')) {
+                const size_t start = _pos;
+                SkipString();
+                const size_t end = _pos;
+                if (TryConsume(':')) {
+                    child = Value(depth + 1);
+                    child.named = true;
+                    child.name = std::string(_text.substr(start + 1, end - start - 2));
+                } else {
+                    child.text = std::string(_text.substr(start, end - start));
+                }
+            } else {
+                child = Value(depth + 1);
+            }
+            node.children.push_back(std::move(child));
+        } while (TryConsume(','));
+    }
+
+    // Any value inside a state of an unknown type: nodes (reference nodes with their type), arrays, and
+    // scalars as written.
+    SaveNode Value(int depth) {
+        if (depth > kMaxSkipDepth) Fail("nested too deep");
+        SkipSpace();
+        SaveNode node;
+        if (TryConsume('[')) {
+            node.kind = SaveNode::Kind::Array;
+            if (!TryConsume(']')) {
+                do {
+                    node.children.push_back(Value(depth + 1));
+                } while (TryConsume(','));
+                Expect(']');
+            }
+            return node;
+        }
+        if (TryConsume('{')) {
+            node.kind = SaveNode::Kind::Node;
+            if (TryConsume('}')) return node;
+            const size_t start = _pos;
+            if (TryLiteral("\"$id\"")) {
+                _pos = start;
+                ReferenceHeader();
+                node.type = _lastTypeId;
+                if (TryConsume(',')) NodeEntries(node, depth);
+            } else {
+                NodeEntries(node, depth);
+            }
+            Expect('}');
+            return node;
+        }
+        const size_t start = _pos;
+        if (Peek('"')) {
+            SkipString();
+        } else {
+            SkipValue(depth);
+        }
+        node.text = std::string(_text.substr(start, _pos - start));
+        return node;
     }
 
     IntListPtr IntListBody() {
@@ -217,6 +287,7 @@ class Parser {
         if (Peek('"')) return DefineType(String());
         const int64_t number = Int64();
         if (number < 0 || number >= static_cast<int64_t>(_types.size())) Fail("undefined type number");
+        _lastTypeId = _typeIds[static_cast<size_t>(number)];
         return _types[static_cast<size_t>(number)];
     }
 
@@ -227,6 +298,8 @@ class Parser {
         if (entry.compare(0, bar, number) != 0) Fail("type numbers must count up from 0");
         const std::string_view id = std::string_view(entry).substr(bar + 1);
         _types.push_back(KindOf(id));
+        _typeIds.emplace_back(id);
+        _lastTypeId = id;
         if (_types.back() == TypeKind::Unknown) _unknownType = id;
         return _types.back();
     }
@@ -421,6 +494,8 @@ class Parser {
     std::string_view _text;
     size_t _pos = 0;
     std::vector<TypeKind> _types;
+    std::vector<std::string> _typeIds;  // the identifier of each type number
+    std::string _lastTypeId;            // of the last reference node read
     std::vector<std::string>* _problems;
     std::optional<std::string> _guid;  // of the entry being read
     std::string _unknownType;          // the last type identifier that was not known

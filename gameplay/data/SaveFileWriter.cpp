@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/JsonString.h"
 #include "gameplay/data/SaveData.h"
@@ -73,6 +76,23 @@ class Emitter {
         _needComma = true;
     }
 
+    // The same for a type named by its identifier: one of the known ones, or one of a newer version.
+    void ReferenceHeader(const std::string& typeId) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (typeId == kTypeIds[slot]) return ReferenceHeader(static_cast<TypeSlot>(slot));
+        Int("$id", _nextId++);
+        for (const auto& [id, number] : _otherTypes)
+            if (id == typeId) return Int("$type", number);
+        _otherTypes.emplace_back(typeId, _nextType);
+        String("$type", std::to_string(_nextType++) + "|" + typeId);
+    }
+    // A value as it was read.
+    void Raw(const char* name, const std::string& text) {
+        BeginEntry(name);
+        _out += text;
+        _needComma = true;
+    }
+
   private:
     void Open() {
         ++_depth;
@@ -103,7 +123,31 @@ class Emitter {
     int _nextId = 0;
     int _nextType = 0;
     int _typeNumber[kSlotCount] = {-1, -1, -1, -1, -1};
+    std::vector<std::pair<std::string, int>> _otherTypes;  // identifiers of a newer version, by number
 };
+
+const char* NameOf(const SaveNode& node) {
+    return node.named ? node.name.c_str() : nullptr;
+}
+
+void WriteNode(Emitter& e, const SaveNode& node, const char* name) {
+    switch (node.kind) {
+        case SaveNode::Kind::Scalar:
+            e.Raw(name, node.text);
+            return;
+        case SaveNode::Kind::Node:
+            e.OpenNode(name);
+            if (!node.type.empty()) e.ReferenceHeader(node.type);
+            for (const SaveNode& child : node.children) WriteNode(e, child, NameOf(child));
+            e.Close('}');
+            return;
+        case SaveNode::Kind::Array:
+            e.OpenArray(name);
+            for (const SaveNode& child : node.children) WriteNode(e, child, nullptr);
+            e.Close(']');
+            return;
+    }
+}
 
 void WriteState(Emitter& e, const SaveState& state) {
     if (const int32_t* value = state.AsInt()) {
@@ -123,6 +167,7 @@ void WriteState(Emitter& e, const SaveState& state) {
         e.Close('}');
         return;
     }
+    if (const SaveNode* node = state.AsUnknown()) return WriteNode(e, *node, "$v");
     e.Null("$v");
 }
 

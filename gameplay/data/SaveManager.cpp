@@ -11,6 +11,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogSummary.h"
 #include "gameplay/data/InvalidCastError.h"
 #include "gameplay/data/SaveFileReader.h"
 #include "gameplay/data/SaveFileWriter.h"
@@ -90,8 +91,11 @@ void SaveManager::RestoreAll() {
     std::string bytes;
     std::vector<std::string> problems;
     const bool read = ReadSaveFile(parsed, bytes, problems) == FileState::Read;
-    for (const std::string& problem : problems)
-        Log::Error("The save file " + _savePath + ": " + problem + ".", this);
+    {
+        LogSummary summary(LogLevel::Error, "problems of the save file " + _savePath, this);
+        for (const std::string& problem : problems)
+            summary.Add("The save file " + _savePath + ": " + problem + ".");
+    }
     _restoring = true;
     std::vector<std::string> repaired;
     for (Saveable<>* saveable : _saveables) {
@@ -101,6 +105,15 @@ void SaveManager::RestoreAll() {
         }
         const bool own = read && !IsSetAside(saveable);
         const SaveState* saved = own ? parsed.Saves.Find(saveable->GetGuid()) : nullptr;
+        if (saved && saved->AsUnknown()) {
+            // A newer version's kind of state for a value this version holds otherwise.
+            problems.push_back(saveable->GetGuid());
+            Log::Error("The save file " + _savePath + ": the entry \"" + saveable->GetGuid() +
+                           "\" was left out (a state of the type \"" + saved->AsUnknown()->type +
+                           "\", which this version of the game does not know); it takes its initial value.",
+                       this);
+            saved = nullptr;
+        }
         RestoreOne(*saveable, saved, problems);
         // What took the saved state but holds another value was repaired on the way in.
         if (saved && !saved->IsAbsent() && saved->GetKind() == saveable->CaptureState().GetKind() &&

@@ -19,8 +19,8 @@ namespace qv {
 // Nothing of the player's file is lost on the way:
 // - a save asked for before the restore has completed writes nothing, so values that were never
 //   restored cannot overwrite the file;
-// - entries of GUIDs this version does not know, and the version number of a file from a newer version,
-//   are written back as they were read;
+// - entries of GUIDs this version does not know (also those holding states of types it does not know),
+//   and the version number of a file from a newer version, are written back as they were read;
 // - an entry that cannot be read (or holds the wrong kind for its value) only resets its own value, and a
 //   copy of the file as read is kept aside; a file that cannot be read at all is moved aside and the
 //   values take their initial values;

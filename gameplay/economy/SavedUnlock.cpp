@@ -48,6 +48,9 @@ void SavedUnlock::Unlock() {
             return;
         }
         _timesUnlocked->SetRuntimeValue(std::max(0, before) + 1);
+        Log::Info("Bought '" + _timesUnlocked->Name() + "' (" + std::to_string(TimesUnlocked()) + " of " +
+                      std::to_string(MaxTimesUnlocked()) + ").",
+                  this);
     }
     Apply();
     PutAwayWhenSoldOut(TimesUnlocked());

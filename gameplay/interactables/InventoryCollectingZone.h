@@ -1,10 +1,9 @@
 #pragma once
 #include <array>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "gameplay/interactables/IInventoryCollector.h"
-#include "gameplay/interactables/ZoneVisitors.h"
+#include "gameplay/interactables/InventoryZone.h"
 
 namespace qv {
 
@@ -16,7 +15,7 @@ class TypeBuilder;
 // Takes the items that a building wants, one at a time, out of the inventory of every actor in its
 // trigger volume. Taking is not gated: items leave an actor that walks through. One timer serves the
 // whole zone and is cleared whenever an actor leaves, so a returning actor waits a full interval.
-class InventoryCollectingZone : public Component {
+class InventoryCollectingZone final : public InventoryZone {
   public:
     const char* TypeName() const override { return "InventoryCollectingZone"; }
 
@@ -25,28 +24,23 @@ class InventoryCollectingZone : public Component {
     void SetCollectorObject(GameObject* object);
     IInventoryCollector* Collector() const { return _inventoryCollector.get(); }
 
-    float CollectingTimer() const { return _collectingTimer; }
-    float CollectingInterval() const { return _collectingIntervalInSeconds; }
-    int InsideCount() const { return _routineDictionary.Count(); }
-    bool IsInside(const InventoryManager* inventory) const { return _routineDictionary.Contains(inventory); }
+    float CollectingTimer() const { return _timer; }
+    float CollectingInterval() const { return _intervalInSeconds; }
 
     void OnCreate() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
 
   private:
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<InventoryCollectingZone>& b);
 
-    Routine CollectingRoutine(Ref<InventoryManager> inventory);
-    void Collect(InventoryManager& inventory);
+    bool HasBuilding() const override { return static_cast<bool>(_inventoryCollector); }
+    void Serve(InventoryManager& inventory) override;
+    // A returning actor waits a full interval.
+    void OnLeft() override { _timer = 0.f; }
 
     Ref<GameObject> _iCollectableByInventory;
     Ref<IInventoryCollector> _inventoryCollector;
-    ZoneVisitors _routineDictionary;
     std::array<PickableDefinition*, IInventoryCollector::kMaxRequiredKinds> _results{};
-    float _collectingTimer = 0.f;
-    float _collectingIntervalInSeconds = 0.f;
 };
 
 }  // namespace qv

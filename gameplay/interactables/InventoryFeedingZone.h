@@ -1,7 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "gameplay/interactables/ZoneVisitors.h"
+#include "gameplay/interactables/InventoryZone.h"
 
 namespace qv {
 
@@ -15,7 +14,7 @@ class TypeBuilder;
 // serves the whole zone: every actor's routine adds its frame time to it and the first one that finds
 // it full takes the next product. Feeding is gated: an actor gets products only while it may interact
 // and has room for the kind. The timer is kept when actors leave.
-class InventoryFeedingZone : public Component {
+class InventoryFeedingZone final : public InventoryZone {
   public:
     const char* TypeName() const override { return "InventoryFeedingZone"; }
 
@@ -25,27 +24,20 @@ class InventoryFeedingZone : public Component {
     // Null when the provider was missing when the zone was created (or has gone since).
     IPickableProvider* Provider() const { return _pickableProvider.get(); }
 
-    float FeedingTimer() const { return _feedingTimer; }
-    float FeedingInterval() const { return _feedingIntervalInSeconds; }
-    int InsideCount() const { return _routineDictionary.Count(); }
-    bool IsInside(const InventoryManager* inventory) const { return _routineDictionary.Contains(inventory); }
+    float FeedingTimer() const { return _timer; }
+    float FeedingInterval() const { return _intervalInSeconds; }
 
     void OnCreate() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
 
   private:
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<InventoryFeedingZone>& b);
 
-    Routine FeedingRoutine(Ref<InventoryManager> inventory);
-    void Feed(InventoryManager& inventory);
+    bool HasBuilding() const override { return static_cast<bool>(_pickableProvider); }
+    void Serve(InventoryManager& inventory) override;
 
     Ref<GameObject> _iCollectableContainedObject;
     Ref<IPickableProvider> _pickableProvider;
-    ZoneVisitors _routineDictionary;
-    float _feedingTimer = 0.f;
-    float _feedingIntervalInSeconds = 0.f;
 };
 
 }  // namespace qv

@@ -289,25 +289,25 @@ qv::Routine EntryGame::GiftCodeRoutine(std::string code) {
 // The server marks a code used when it answers with its products, so they are credited here, once per
 // answer; a product the game has no resource for is still named to the player.
 void EntryGame::ShowGiftOutcome(const WebResponse& response) {
-    const ApiClient::ServerStatus status = ApiClient::StatusOf(response);
-    std::string text;
-    if (!response.success) {
-        text = RefusalText(response, "领取失败");
-    } else if (status.errno_ != 0) {
-        text = status.msg.empty() ? "领取失败" : status.msg;
-    } else {
-        text = "领取成功：";
-        const auto products = DataOf<std::vector<wire::GiftCodeResponce>>(response);
-        for (size_t i = 0; i < products.size(); ++i) {
-            const wire::GiftCodeResponce& p = products[i];
-            if (!gift_products || !gift_products->Credit(p.product, p.num))
-                qv::Log::Warning("EntryGame: the gift product '" + p.product +
-                                     "' has no game resource in gift_products; it is shown by name only",
-                                 this);
-            text += (i ? "，" : "") + p.product + " ×" + std::to_string(p.num);
-        }
+    qv::UIText* label = gift_msg.get();
+    const auto envelope =
+        ApiTool::JsonToObject<wire::TorvaneResponse<std::vector<wire::GiftCodeResponce>>>(response.data);
+    // A refusal, a reply that is no envelope, or one that grants nothing: the server's word, if any.
+    if (!response.success || !envelope || envelope->errno_ != 0 || envelope->data.empty()) {
+        std::string text = RefusalText(response, "领取失败");
+        if (response.success) text = envelope && !envelope->msg.empty() ? envelope->msg : "领取失败";
+        if (label) label->SetText(text);
+        return;
     }
-    if (qv::UIText* label = gift_msg.get()) label->SetText(text);
+    std::string granted;
+    for (const wire::GiftCodeResponce& p : envelope->data) {
+        if (!gift_products || !gift_products->Credit(p.product, p.num))
+            qv::Log::Warning("EntryGame: the gift product '" + p.product +
+                                 "' has no game resource in gift_products; it is shown by name only",
+                             this);
+        granted += (granted.empty() ? "" : "，") + p.product + " ×" + std::to_string(p.num);
+    }
+    if (label) label->SetTextFormat("领取成功：{0}", {granted});
 }
 
 }  // namespace Velmet

@@ -66,7 +66,7 @@ bool IsHostHeader(std::string_view host) {
 }  // namespace
 
 AccountApi::AccountApi(Storage& storage, const ServerSettings& settings)
-    : clock([] { return std::stoll(wire::RequestTime::Now()); }),
+    : clock([] { return RequestVerifier::UtcNow(); }),
       _storage(storage),
       _verifier(RequestVerifier::Packages(settings.packages.begin(), settings.packages.end()),
                 int64_t{settings.time_window_seconds} * 1000),

@@ -35,7 +35,7 @@ class AccountApi {
     // An error in the reply envelope.
     static WebReply ErrorReply(const ApiError& error);
 
-    // The server's clock in the requests' unit; tests move it.
+    // The server's UTC clock in the requests' unit; tests move it.
     std::function<int64_t()> clock;
 
   private:

@@ -1,20 +1,16 @@
 #include "publisher/server/PublisherServer.h"
 
-#include <httplib.h>
-#include <openssl/ssl.h>
-
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <regex>
 #include <stdexcept>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "publisher/server/AccountApi.h"
 #include "publisher/server/ApiError.h"
-#include "publisher/server/HttplibAdapter.h"
+#include "publisher/server/HttpListener.h"
 #include "publisher/server/RequestLog.h"
+#include "publisher/server/ServerMetrics.h"
 #include "publisher/server/ServerSettings.h"
 #include "publisher/server/Storage.h"
 
@@ -22,25 +18,6 @@ namespace Velmet::server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// When the request being served on this thread started; the listener serves each connection on one
-// thread from its first byte to the log line.
-thread_local Clock::time_point t_started;
-
-constexpr size_t kMaxBodyBytes = 64 * 1024;  // the API has no bodies; anything larger is refused
-
-std::unique_ptr<httplib::Server> MakeListener(const ServerSettings& s) {
-    if (s.plain_http) return std::make_unique<httplib::Server>();
-    const std::string cert = s.Resolve(s.certificate);
-    const std::string key = s.Resolve(s.private_key);
-    auto server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
-    if (!server->is_valid())
-        throw std::runtime_error(
-            "the TLS certificate " + cert + " or its key " + key +
-            " cannot be used (missing, unreadable or not a pair); 'dev-ca' makes a pair");
-    SSL_CTX_set_min_proto_version(server->ssl_context(), TLS1_2_VERSION);
-    return server;
-}
 
 ApiError ErrorFor(int status) {
     switch (status) {
@@ -52,6 +29,8 @@ ApiError ErrorFor(int status) {
             return ApiError::Make(413, ApiError::kBadQuery, "the request body is too large");
         case 414:
             return ApiError::Make(414, ApiError::kBadQuery, "the request target is too long");
+        case 431:
+            return ApiError::Make(431, ApiError::kBadQuery, "the request headers are too large");
         case 500:
             return ApiError::Make(500, ApiError::kServerError, "the server failed to answer");
         default:
@@ -62,90 +41,134 @@ ApiError ErrorFor(int status) {
 // Picture names are the SHA-256 of their bytes with the type's extension.
 const std::regex kPicture(R"(/pictures/([0-9a-f]{64}\.(png|jpg)))");
 
+// The request's path without its query and without its leading '/' (as the context keeps it).
+std::string_view PathOf(const WebContext& c) {
+    return std::string_view(c.path).substr(0, c.path.find('?'));
+}
+
+// At most one log line a second for each kind of limit, with how many were not logged.
+class LimitLog {
+  public:
+    void Hit(HttpHandler::Limit limit, const std::string& address) {
+        Slot& slot = _slots[static_cast<size_t>(limit)];
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+        int64_t last = slot.last.load(std::memory_order_relaxed);
+        if (now - last < 1000 || !slot.last.compare_exchange_strong(last, now)) {
+            slot.unlogged.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        const int64_t more = slot.unlogged.exchange(0);
+        qv::Log::Warning(std::string("Publisher server: limit '") + ServerMetrics::LimitName(limit) +
+                         "' hit by " + address +
+                         (more ? " (and " + std::to_string(more) + " more since the last line)" : ""));
+    }
+
+  private:
+    struct Slot {
+        std::atomic<int64_t> last{-1000000};
+        std::atomic<int64_t> unlogged{0};
+    };
+    std::array<Slot, HttpHandler::kLimitCount> _slots;
+};
+
+ListenerOptions OptionsOf(const ServerSettings& s) {
+    ListenerOptions o;
+    o.listen = s.listen;
+    o.port = s.port;
+    o.tls = !s.plain_http;
+    o.certificate = s.Resolve(s.certificate);
+    o.private_key = s.Resolve(s.private_key);
+    o.loops = s.Loops();
+    o.pool_threads = s.database_connections;
+    o.head_seconds = s.request_head_seconds;
+    o.max_connections = s.max_connections;
+    o.connections_per_address = s.connections_per_address;
+    return o;
+}
+
 }  // namespace
 
-struct PublisherServer::Impl {
+struct PublisherServer::Impl : HttpHandler {
     Impl(const ServerSettings& s, Storage& store, RequestLog* requestLog)
-        : settings(s), storage(store), log(requestLog), api(store, settings), http(MakeListener(settings)) {
-        Configure();
-        Routes();
+        : settings(s),
+          storage(store),
+          sqlite(std::string_view(store.Kind()) == "sqlite"),
+          log(requestLog),
+          api(store, settings),
+          http(OptionsOf(settings), *this),
+          metricsHandler(*this),
+          metricsHttp(MetricsOptions(), metricsHandler) {}
+
+    ListenerOptions MetricsOptions() const {
+        ListenerOptions o;
+        o.listen = settings.metrics_listen;
+        o.port = settings.metrics_port;
+        o.tls = false;
+        o.loops = 1;
+        o.pool_threads = 1;
+        o.max_connections = 64;
+        o.connections_per_address = 16;
+        return o;
     }
 
-    void Configure() {
-        const int threads = settings.threads;
-        http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        http->set_read_timeout(5, 0);  // a client that stops sending loses its thread after this
-        http->set_write_timeout(5, 0);
-        http->set_keep_alive_timeout(5);
-        http->set_keep_alive_max_count(1000);
-        http->set_tcp_nodelay(true);
-        http->set_payload_max_length(kMaxBodyBytes);
-        http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-            t_started = Clock::now();
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        http->set_error_handler(
-            httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-                (void)req;
-                HttplibAdapter::Write(AccountApi::ErrorReply(ErrorFor(res.status)), res);
-                return httplib::Server::HandlerResponse::Handled;
-            }));
-        http->set_exception_handler(
-            [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-                try {
-                    if (ep) std::rethrow_exception(ep);
-                } catch (const std::exception& e) {
-                    qv::Log::Error(std::string("Publisher server: a handler failed: ") + e.what());
-                } catch (...) {
-                    qv::Log::Error("Publisher server: a handler failed");
-                }
-                (void)req;
-                res = httplib::Response();
-                HttplibAdapter::Write(AccountApi::ErrorReply(ErrorFor(500)), res);
-            });
-        http->set_logger(
-            [this](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
+    WebReply Handle(const WebContext& c) override {
+        const std::string_view path = PathOf(c);
+        if (c.method == "OPTIONS") return WebReply::Empty();
+        if (c.method != "GET" && c.method != "HEAD") return AccountApi::ErrorReply(ErrorFor(405));
+        if (path == "v1/user/login") return Answer(api.Login(c));
+        if (path == "v1/user/setidcard") return Answer(api.SetIdCard(c));
+        if (path == "v1/activity") return Answer(api.Activity(c));
+        if (path == "v1/user/giftcode") return Answer(api.GiftCode(c));
+        if (path.starts_with("pictures/")) return Answer(Picture(c));
+        if (path == "health") return Health();
+        return AccountApi::ErrorReply(ErrorFor(404));
     }
 
-    // A handler's answer written to the response: its reply, or its error in the envelope.
-    static void Answer(const server::Answer& answer, httplib::Response& res) {
-        HttplibAdapter::Write(answer.ok() ? answer.reply() : AccountApi::ErrorReply(answer.error()), res);
+    // SQLite reads take microseconds and stay on the loop; its writes (new users, real names,
+    // redemptions) and every PostgreSQL round trip go to the pool.
+    bool Blocking(const WebContext& c) const override {
+        const std::string_view path = PathOf(c);
+        const bool stored = path.starts_with("v1/") || path.starts_with("pictures/") || path == "health";
+        if (!stored || (c.method != "GET" && c.method != "HEAD")) return false;
+        if (!sqlite) return true;
+        if (path == "v1/activity" || path.starts_with("pictures/") || path == "health") return false;
+        if (path == "v1/user/login") return c.GetQuery("user_id").value_or("").empty();
+        return true;
     }
 
-    template <class Handler>
-    auto Api(Handler handler) {
-        return [this, handler](const httplib::Request& req, httplib::Response& res) {
-            Answer((api.*handler)(HttplibAdapter::ContextOf(req)), res);
-        };
+    WebReply Refusal(int status) const override { return AccountApi::ErrorReply(ErrorFor(status)); }
+
+    void Served(const WebContext& c, const WebReply& reply, double ms) override {
+        metrics.Served("/" + c.path, reply.status, ms);
+        if (!log) return;
+        RequestLog::Entry e;
+        e.ip = c.ip;
+        e.method = c.method;
+        e.path = "/" + std::string(PathOf(c));
+        e.status = reply.status;
+        e.errno_ = RequestLog::ErrnoOf(reply.body);
+        e.ms = ms;
+        e.bytes = reply.body.size();
+        if (e.path.starts_with("/v1/")) {
+            e.package_id = c.GetQuery("package_id").value_or("");
+            e.user_id = c.GetQuery("user_id").value_or("");
+        }
+        log->Write(e);
     }
 
-    void Routes() {
-        http->Get("/v1/user/login", Api(&AccountApi::Login));
-        http->Get("/v1/user/setidcard", Api(&AccountApi::SetIdCard));
-        http->Get("/v1/activity", Api(&AccountApi::Activity));
-        http->Get("/v1/user/giftcode", Api(&AccountApi::GiftCode));
-        http->Get("/pictures/.*", [this](const httplib::Request& req, httplib::Response& res) {
-            Answer(Picture(HttplibAdapter::ContextOf(req)), res);
-        });
-        http->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
-            HttplibAdapter::Write(Health(), res);
-        });
-        http->Options(".*", [](const httplib::Request&, httplib::Response& res) {
-            HttplibAdapter::Write(WebReply::Empty(), res);
-        });
-        const auto notAllowed = [](const httplib::Request&, httplib::Response& res) {
-            Answer(ErrorFor(405), res);
-        };
-        http->Post(".*", notAllowed);
-        http->Put(".*", notAllowed);
-        http->Patch(".*", notAllowed);
-        http->Delete(".*", notAllowed);
+    void LimitHit(Limit limit, const std::string& address) override {
+        metrics.LimitHit(limit);
+        limitLog.Hit(limit, address);
+    }
+
+    static WebReply Answer(const server::Answer& answer) {
+        return answer.ok() ? answer.reply() : AccountApi::ErrorReply(answer.error());
     }
 
     server::Answer Picture(const WebContext& c) {
         std::smatch m;
-        const std::string target = "/" + c.path.substr(0, c.path.find('?'));
+        const std::string target = "/" + std::string(PathOf(c));
         if (!std::regex_match(target, m, kPicture)) return ErrorFor(404);
         const std::string name = m[1];
         const std::string etag = '"' + name + '"';
@@ -177,33 +200,31 @@ struct PublisherServer::Impl {
         return WebReply::Bytes(body, up ? 200 : 503, WebReply::kJson);
     }
 
-    void Log(const httplib::Request& req, const httplib::Response& res) {
-        if (!log) return;
-        RequestLog::Entry e;
-        e.ip = req.remote_addr;
-        e.method = req.method;
-        e.path = req.path;
-        e.status = res.status;
-        e.errno_ = RequestLog::ErrnoOf(res.body);
-        if (t_started != Clock::time_point{})
-            e.ms = std::chrono::duration<double, std::milli>(Clock::now() - t_started).count();
-        t_started = {};
-        e.bytes = res.body.size();
-        if (req.path.starts_with("/v1/")) {
-            e.package_id = req.get_param_value("package_id");
-            e.user_id = req.get_param_value("user_id");
+    // The metrics listener's one address.
+    struct MetricsHandler : HttpHandler {
+        explicit MetricsHandler(Impl& server) : impl(server) {}
+        WebReply Handle(const WebContext& c) override {
+            if (PathOf(c) != "metrics") return WebReply::Bytes("not found\n", 404, WebReply::kText);
+            return WebReply::Bytes(impl.metrics.Text(impl.http.GetStats()), 200,
+                                   "text/plain; version=0.0.4; charset=utf-8");
         }
-        log->Write(e);
-    }
+        bool Blocking(const WebContext&) const override { return false; }
+        WebReply Refusal(int status) const override { return WebReply::Bytes("", status, WebReply::kText); }
+        void Served(const WebContext&, const WebReply&, double) override {}
+        void LimitHit(Limit, const std::string&) override {}
+        Impl& impl;
+    };
 
     ServerSettings settings;
     Storage& storage;
+    bool sqlite;
     RequestLog* log;
     AccountApi api;
-    std::unique_ptr<httplib::Server> http;
-    std::thread thread;
-    std::atomic<bool> ended{false};
-    int port = -1;
+    ServerMetrics metrics;
+    LimitLog limitLog;
+    HttpListener http;
+    MetricsHandler metricsHandler;
+    HttpListener metricsHttp;
 };
 
 PublisherServer::PublisherServer(const ServerSettings& settings, Storage& storage, RequestLog* log)
@@ -214,49 +235,34 @@ PublisherServer::~PublisherServer() {
 }
 
 int PublisherServer::Bind() {
-    if (_impl->port > 0) return _impl->port;
-    // A client gone in the middle of a reply must not end the process: a TLS write to its closed
-    // connection would raise SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
-    const ServerSettings& s = _impl->settings;
-    if (s.port == 0) {
-        _impl->port = _impl->http->bind_to_any_port(s.listen);
-    } else if (_impl->http->bind_to_port(s.listen, s.port)) {
-        _impl->port = s.port;
-    }
-    if (_impl->port <= 0)
-        throw std::runtime_error("cannot listen on " + s.listen + ":" + std::to_string(s.port) +
-                                 " (taken, or not an address of this machine)");
-    return _impl->port;
+    const int port = _impl->http.Bind();
+    _impl->metricsHttp.Bind();
+    return port;
 }
 
 void PublisherServer::Run() {
     Bind();
-    _impl->http->listen_after_bind();
+    _impl->metricsHttp.Start();
+    _impl->http.Run();
 }
 
 void PublisherServer::Start() {
     Bind();
-    _impl->ended = false;
-    _impl->thread = std::thread([this] {
-        _impl->http->listen_after_bind();
-        _impl->ended = true;
-    });
-    while (!_impl->http->is_running() && !_impl->ended)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (_impl->ended) {
-        _impl->thread.join();
-        throw std::runtime_error("the listener stopped as soon as it started");
-    }
+    _impl->metricsHttp.Start();
+    _impl->http.Start();
 }
 
 void PublisherServer::Stop() {
-    _impl->http->stop();
-    if (_impl->thread.joinable()) _impl->thread.join();
+    _impl->http.Stop();
+    _impl->metricsHttp.Stop();
 }
 
 int PublisherServer::Port() const {
-    return _impl->port;
+    return _impl->http.Port();
+}
+
+int PublisherServer::MetricsPort() const {
+    return _impl->metricsHttp.Port();
 }
 
 std::string PublisherServer::Origin() const {
@@ -265,7 +271,7 @@ std::string PublisherServer::Origin() const {
     if (host == "::") host = "::1";
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     return std::string(_impl->settings.plain_http ? "http" : "https") + "://" + host + ":" +
-           std::to_string(_impl->port);
+           std::to_string(Port());
 }
 
 }  // namespace Velmet::server

@@ -1,5 +1,8 @@
 #include "publisher/server/RequestVerifier.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <openssl/crypto.h>
 
 #include <cctype>
@@ -7,6 +10,7 @@
 
 #include "publisher/server/QueryString.h"
 #include "publisher/wire/MD5Maker.h"
+#include "publisher/wire/RequestTime.h"
 
 namespace Velmet::server {
 namespace {
@@ -77,11 +81,26 @@ ApiError RequestVerifier::Verify(const QueryString& query, int64_t now) const {
         return ApiError::Make(403, ApiError::kUnknownPackage, "the package id is not known to this server");
     if (!SameSignature(wire::MD5Maker::GenerateSignature(packageId, timeText, package->second), sign))
         return ApiError::Make(401, ApiError::kBadSignature, "the signature does not match");
-    if (*time < now - _window || *time > now + _window)
+    if (!InSomeZone(*time, now, _window))
         return ApiError::Make(401, ApiError::kStaleTime,
                               "the request's time is more than " + std::to_string(_window / 1000) +
-                                  " seconds away from the server's clock");
+                                  " seconds away from the server's clock in every time zone");
     return ApiError::None();
+}
+
+int64_t RequestVerifier::UtcNow() {
+    using namespace std::chrono;
+    const int64_t unixMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return unixMs + wire::RequestTime::kUnixEpochMilliseconds;
+}
+
+bool RequestVerifier::InSomeZone(int64_t time, int64_t utcNow, int64_t window) {
+    const int64_t offset = time - utcNow;
+    // The zone nearest to the offset, among the real ones.
+    int64_t quarters = (offset >= 0 ? offset + kQuarterHour / 2 : offset - kQuarterHour / 2) / kQuarterHour;
+    quarters = std::clamp(quarters, kEarliestOffset / kQuarterHour, kLatestOffset / kQuarterHour);
+    const int64_t off = offset - quarters * kQuarterHour;
+    return off >= -window && off <= window;
 }
 
 }  // namespace Velmet::server

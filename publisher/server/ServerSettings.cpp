@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "publisher/server/RequestVerifier.h"
 
@@ -47,10 +48,22 @@ void ReadFile(ServerSettings& s, const std::string& path) {
     text << in.rdbuf();
     const SettingsJson j = SettingsJson::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
     if (!j.is_object()) throw SettingsError(path + " is not a JSON object");
-    static const char* const kKnown[] = {"packages", "id_card_hash_key",    "listen",
-                                         "port",     "certificate",         "private_key",
-                                         "database", "public_url",          "time_window_seconds",
-                                         "threads",  "database_connections"};
+    static const char* const kKnown[] = {"packages",
+                                         "id_card_hash_key",
+                                         "listen",
+                                         "port",
+                                         "certificate",
+                                         "private_key",
+                                         "database",
+                                         "public_url",
+                                         "time_window_seconds",
+                                         "threads",
+                                         "database_connections",
+                                         "metrics_listen",
+                                         "metrics_port",
+                                         "max_connections",
+                                         "connections_per_address",
+                                         "request_head_seconds"};
     for (const auto& [name, value] : j.items()) {
         bool known = false;
         for (const char* k : kKnown) known = known || name == k;
@@ -73,6 +86,11 @@ void ReadFile(ServerSettings& s, const std::string& path) {
     ReadInt(j, "time_window_seconds", s.time_window_seconds, path);
     ReadInt(j, "threads", s.threads, path);
     ReadInt(j, "database_connections", s.database_connections, path);
+    ReadText(j, "metrics_listen", s.metrics_listen, path);
+    ReadInt(j, "metrics_port", s.metrics_port, path);
+    ReadInt(j, "max_connections", s.max_connections, path);
+    ReadInt(j, "connections_per_address", s.connections_per_address, path);
+    ReadInt(j, "request_head_seconds", s.request_head_seconds, path);
 }
 
 }  // namespace
@@ -82,6 +100,7 @@ ServerSettings ServerSettings::Load(const std::string& dataFolder) {
     s.data_folder = dataFolder;
     s.certificate = "tls/server.pem";
     s.private_key = "tls/server.key";
+    s.metrics_port = kDefaultMetricsPort;
     const std::string file = (std::filesystem::path(dataFolder) / kFileName).string();
     if (std::filesystem::exists(file)) ReadFile(s, file);
     if (const char* db = std::getenv(kDatabaseVariable); db && *db) s.database = db;
@@ -111,9 +130,23 @@ void ServerSettings::Validate() const {
                             listen + "'");
     if (time_window_seconds < 1 || time_window_seconds > 86400)
         throw SettingsError("'time_window_seconds' must be from 1 to 86400");
-    if (threads < 1 || threads > 1024) throw SettingsError("'threads' must be from 1 to 1024");
+    if (threads < 0 || threads > 1024) throw SettingsError("'threads' must be from 0 (one per core) to 1024");
     if (database_connections < 1 || database_connections > 256)
         throw SettingsError("'database_connections' must be from 1 to 256");
+    if (metrics_port < 0 || metrics_port > 65535)
+        throw SettingsError("'metrics_port' must be from 0 to 65535");
+    if (max_connections < 16 || max_connections > 1000000)
+        throw SettingsError("'max_connections' must be from 16 to 1000000");
+    if (connections_per_address < 1 || connections_per_address > 1000000)
+        throw SettingsError("'connections_per_address' must be from 1 to 1000000");
+    if (request_head_seconds < 1 || request_head_seconds > 600)
+        throw SettingsError("'request_head_seconds' must be from 1 to 600");
+}
+
+int ServerSettings::Loops() const {
+    if (threads > 0) return threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
 std::string ServerSettings::SqlitePath() const {

@@ -249,6 +249,97 @@ TEST_F(GameProcessTest, ASecondGameOnTheSameFolderIsRefused) {
     ExpectNothingLost("after both");
 }
 
+// Returns once the output holds text, or false after timeout.
+bool WaitForOutput(const fs::path& output, const std::string& text, std::chrono::seconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (ReadText(output).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// Progress is saved while the game plays: a kill one second after a purchase, or after a sale, leaves a
+// file that holds it (and everything else). The game runs in real time in a window, as a player's does.
+TEST_F(GameProcessTest, AKillOneSecondAfterAPurchaseOrASaleKeepsIt) {
+    const std::string unlockGuid = GuidOf("assets/economy/unlocks/SecondWheatField");
+    const struct {
+        const char* script;
+        const char* moment;  // in the output when the change has happened
+        int32_t unlocks;
+        bool moneyRose;
+    } cases[] = {
+        {"buy_second_field.json", "Bought 'SecondWheatField' (1 of 1).", 1, false},
+        {"gather_and_sell.json", "The input script has played its last entry", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        WriteSave();
+        GameProcess game(Mode::Window, Data(), Output(),
+                         {"--input-script", std::string(QV_SOURCE_CONTENT_DIR "/scripts/") + c.script});
+        ASSERT_TRUE(WaitForOutput(Output(), c.moment, 60s)) << ReadText(Output());
+        std::this_thread::sleep_for(1s);
+        game.Signal(SIGKILL);
+        ASSERT_TRUE(EndedBy(game.Wait(10s), SIGKILL));
+        const SaveData data = SaveFileReader::Read(ReadText(SavePath()));
+        const auto value = [&](const std::string& guid) {
+            const SaveState* s = data.Saves.Find(guid);
+            return s && s->AsInt() ? *s->AsInt() : -1;
+        };
+        EXPECT_EQ(value(unlockGuid), c.unlocks);
+        if (c.moneyRose) {
+            EXPECT_GT(value(moneyGuid), kMoney) << "the money of the sale";
+        } else {
+            EXPECT_EQ(value(moneyGuid), kMoney - 30) << "the price of the second field";
+        }
+        EXPECT_EQ(value(levelGuid), 1);
+        EXPECT_EQ(value(kOtherVersionGuid), kOtherVersionValue);
+    }
+}
+
+// A save whose list of owned tools holds 100,000 indices no tool has: the start logs a few lines and a
+// count (the log keeps its history: no rotation), the list is repaired and saved so, and the next start
+// has nothing to say about it.
+TEST_F(GameProcessTest, ABadSavedListCostsAFewLogLinesOnceAndIsSavedRepaired) {
+    const std::string toolsGuid = GuidOf("assets/data/OwnedTools");
+    WriteSave();
+    {
+        SaveData data = SaveFileReader::Read(ReadText(SavePath()));
+        auto tools = std::make_shared<IntList>(IntList{0});
+        for (int32_t i = 1000; i < 101000; ++i) tools->push_back(i);
+        data.Saves.Set(toolsGuid, tools);
+        ASSERT_TRUE(file::WriteAtomic(SavePath().string(), SaveFileWriter::Write(data)));
+    }
+    const fs::path log = fs::path(Data()) / "quorvia.log";
+    const auto errorLines = [&] {
+        const std::string text = ReadText(log);
+        int n = 0;
+        for (size_t at = text.find("[error]"); at != std::string::npos; at = text.find("[error]", at + 1))
+            ++n;
+        return n;
+    };
+    {
+        GameProcess game(Mode::Headless, Data(), Output(), {"--frames", "60"});
+        ASSERT_TRUE(game.Wait(60s));
+    }
+    const std::string first = ReadText(log);
+    EXPECT_LE(errorLines(), 6) << first;
+    EXPECT_NE(first.find("... and 99997 more: saved indices skipped, in 'OwnedTools'"), std::string::npos)
+        << first;
+    EXPECT_FALSE(fs::exists(fs::path(Data()) / "quorvia.1.log"));
+    const SaveData repaired = SaveFileReader::Read(ReadText(SavePath()));
+    ASSERT_NE(repaired.Saves.Find(toolsGuid), nullptr);
+    EXPECT_EQ(**repaired.Saves.Find(toolsGuid)->AsIntList(), IntList{0});
+    EXPECT_EQ(ExpectNothingLost("after the repair"), 1);
+
+    const int before = errorLines();
+    {
+        GameProcess game(Mode::Headless, Data(), Output(), {"--frames", "60"});
+        ASSERT_TRUE(game.Wait(60s));
+    }
+    EXPECT_EQ(errorLines(), before) << ReadText(log).substr(first.size());
+}
+
 // The log goes to quorvia.log in the data folder as well as the console, at the level asked for.
 TEST_F(GameProcessTest, TheLogIsWrittenToTheDataFolderAtTheLevelAskedFor) {
     WriteSave();

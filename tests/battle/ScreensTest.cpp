@@ -3,6 +3,7 @@
 
 #include "battle/flow/SceneLink.h"
 #include "battle/screens/StartUI.h"
+#include "battle/screens/TutorialPages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
@@ -47,6 +48,43 @@ TEST_F(ScreensTest, TheTutorialPanelPausesTheBattleUntilItIsClosed) {
     EXPECT_EQ(Time::TimeScale(), 0.f);
     Tutorial(screen)->SetActive(false);
     EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+TEST_F(ScreensTest, TheTutorialShowsOnePageAtATimeFromTheFirstWheneverItOpens) {
+    GameObject* panel = GameObject::CreateInactive("Tutorial");
+    std::vector<Ref<GameObject>> pages;
+    for (const char* name : {"Goal", "Buttons", "Gold"}) {
+        GameObject* page = GameObject::Create(name);
+        page->transform()->SetParent(panel->transform(), false);
+        pages.emplace_back(page);
+    }
+    GameObject* next = GameObject::Create("Next");
+    next->transform()->SetParent(panel->transform(), false);
+    auto* counter = GameObject::Create("Counter")->AddComponent<UIText>();
+    auto* tutorial = panel->AddComponent<TutorialPages>();
+    tutorial->pages = pages;
+    tutorial->next_page.Reset(next->AddComponent<UIButton>());
+    tutorial->counter.Reset(counter);
+    panel->SetActive(true);
+    auto shown = [&] {
+        std::string names;
+        for (const auto& p : pages) names += p->ActiveSelf() ? p->Name() : "-";
+        return names;
+    };
+    EXPECT_EQ(shown(), "Goal--");
+    EXPECT_EQ(counter->Text(), "1/3");
+    EXPECT_TRUE(next->GetComponent<UIButton>()->Click());
+    EXPECT_EQ(shown(), "-Buttons-");
+    next->GetComponent<UIButton>()->Click();
+    EXPECT_EQ(shown(), "--Gold");
+    EXPECT_EQ(counter->Text(), "3/3");
+    EXPECT_FALSE(next->ActiveSelf()) << "no page after the last";
+    tutorial->Next();
+    EXPECT_EQ(tutorial->Page(), 2);
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_EQ(shown(), "Goal--") << "from the first page again";
+    EXPECT_TRUE(next->ActiveSelf());
 }
 
 TEST_F(ScreensTest, SetTimeShowsTheValueUnroundedWithItsSign) {

@@ -122,7 +122,7 @@ class Mesh:
         if rotate:
             corners = [rotate(p) for p in corners]
         p = [add(centre, q) for q in corners]
-        faces = [(3, 2, 1, 0), (4, 5, 6, 7), (0, 1, 5, 4), (2, 3, 7, 6), (3, 0, 4, 7), (1, 2, 6, 5)]
+        faces = [(0, 1, 2, 3), (7, 6, 5, 4), (4, 5, 1, 0), (6, 7, 3, 2), (7, 4, 0, 3), (5, 6, 2, 1)]
         for f in faces:
             self.quad(material, p[f[0]], p[f[1]], p[f[2]], p[f[3]], shade)
 

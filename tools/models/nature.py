@@ -62,8 +62,8 @@ def coin():
 
 def log():
     m = Mesh()
-    m.prism(P.BARK, (0, -0.5, 0), 0.5, 0.5, 1.0, 7)
-    m.prism(P.WOOD, (0, 0.5, 0), 0.38, 0.38, 0.01, 7)
+    m.prism(P.BARK, (0, -1.0, 0), 0.5, 0.5, 2.0, 7)  # sized like the unit cylinder it replaces
+    m.prism(P.WOOD, (0, 1.0, 0), 0.38, 0.38, 0.01, 7)
     root = Node("Log")
     root.add(Node("Wood", mesh=m))
     return root

@@ -24,14 +24,14 @@ bool AtOrBelow(const Transform& t, const Transform& subtree) {
 BulletWorld::BulletWorld()
     : _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<Dispatcher>(_config.get(), *this)),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _broadphase(std::make_unique<SplitBroadphase>()),
       _filter(std::make_unique<PairFilter>(*this)),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _dynamics(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                           _config.get())),
       _emptyShape(std::make_unique<btEmptyShape>()) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
-    _broadphase->m_cupdates = 100;  // drop pairs whose boxes parted at once, not a few per step
+    _broadphase->SetCleanupPercent(100);  // drop pairs whose boxes parted at once, not a few per step
     _dynamics->setForceUpdateAllAabbs(false);
     _dynamics->setGravity(btVector3(0, -9.81f, 0));
 }
@@ -144,8 +144,9 @@ void BulletWorld::Attach(int i, int body) {
     rec.object->setActivationState(ISLAND_SLEEPING);  // moved by us, never by the solver
     const Transform& t = *collider.transform();
     rec.object->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(t.TransformPoint(collider.Center()))));
-    _dynamics->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
-                                  btBroadphaseProxy::AllFilter);
+    // Triggers seek pairs; static solids and solids that follow a body wait for dynamic shapes and triggers.
+    const int group = btBroadphaseProxy::DefaultFilter | (IsTrigger(i) ? SplitBroadphase::kActiveGroup : 0);
+    _dynamics->addCollisionObject(rec.object.get(), group, btBroadphaseProxy::AllFilter);
 }
 
 void BulletWorld::Detach(int i) {
@@ -256,7 +257,10 @@ void BulletWorld::RefreshBody(int b) {
     rb.setSleepingThresholds(0, 0);
     rb.setFlags(body.UseGravity() ? rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                   : rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    _dynamics->addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Only a dynamic body's shape seeks pairs; kinematic and shapeless ones wait to be found.
+    const int group = btBroadphaseProxy::DefaultFilter |
+                      (rec.dynamic && rec.primary >= 0 ? SplitBroadphase::kActiveGroup : 0);
+    _dynamics->addRigidBody(&rb, group, btBroadphaseProxy::AllFilter);
     rb.setGravity(body.UseGravity() ? _dynamics->getGravity() : btVector3(0, 0, 0));
     rb.forceActivationState(DISABLE_DEACTIVATION);
     rec.version = kUnsynced;

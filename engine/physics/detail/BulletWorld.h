@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/IdPool.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ColliderColumns.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/core/IdPool.h"
+#include "engine/physics/detail/SplitBroadphase.h"
 #include "engine/physics/detail/WorldShape.h"
 
 namespace qv {
@@ -37,6 +38,8 @@ class BulletWorld final : public PhysicsWorld {
 
     int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
                       QueryTriggers triggers) override;
+    Collider* FindInSphere(const Vec3& center, float radius, ColliderVisitor visit, uint32_t layerMask,
+                           QueryTriggers triggers) override;
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  uint32_t layerMask, QueryTriggers triggers) override;
     void SyncTransforms() override;
@@ -139,6 +142,8 @@ class BulletWorld final : public PhysicsWorld {
     void PushBody(int body);
     void PullBody(int body);
     void SyncForQuery();
+    // Exactly: the shape of collider i touches the sphere (its bounding sphere is known to reach it).
+    bool TouchesSphere(uint32_t i, const Vec3& center, float radius) const;
 
     // Pair rules and touching pairs (BulletWorldContacts.cpp).
     bool KeepsPair(int a, int b) const;
@@ -147,7 +152,7 @@ class BulletWorld final : public PhysicsWorld {
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<Dispatcher> _dispatcher;
-    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<SplitBroadphase> _broadphase;
     std::unique_ptr<PairFilter> _filter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;

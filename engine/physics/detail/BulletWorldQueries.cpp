@@ -33,15 +33,28 @@ int BulletWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Col
     SyncForQuery();
     out.clear();
     if (!(radius >= 0.f)) return 0;
-    const ColliderColumns& c = _columns;
-    for (const uint32_t i : _columns.Reaching(center, radius, layerMask, triggers == QueryTriggers::Ignore)) {
-        const float dx = c.x[i] - center.x, dy = c.y[i] - center.y, dz = c.z[i] - center.z;
-        const float inner = radius - c.radius[i];  // bounding sphere wholly inside: no exact test needed
-        if ((inner >= 0.f && dx * dx + dy * dy + dz * dz <= inner * inner) ||
-            SphereOverlaps(_colliders[i].world, center, radius))
-            out.push_back(c.collider[i]);
-    }
+    for (const uint32_t i : _columns.Reaching(center, radius, layerMask, triggers == QueryTriggers::Ignore))
+        if (TouchesSphere(i, center, radius)) out.push_back(_columns.collider[i]);
     return static_cast<int>(out.size());
+}
+
+Collider* BulletWorld::FindInSphere(const Vec3& center, float radius, ColliderVisitor visit,
+                                    uint32_t layerMask, QueryTriggers triggers) {
+    SyncForQuery();
+    if (!(radius >= 0.f)) return nullptr;
+    // The visitor may run queries of its own: nothing here is shared with them.
+    const int64_t at = _columns.FirstReaching(
+        center, radius, layerMask, triggers == QueryTriggers::Ignore,
+        [&](uint32_t i) { return TouchesSphere(i, center, radius) && visit(_columns.collider[i]); });
+    return at < 0 ? nullptr : _columns.collider[static_cast<size_t>(at)];
+}
+
+bool BulletWorld::TouchesSphere(uint32_t i, const Vec3& center, float radius) const {
+    const ColliderColumns& c = _columns;
+    const float dx = c.x[i] - center.x, dy = c.y[i] - center.y, dz = c.z[i] - center.z;
+    const float inner = radius - c.radius[i];  // bounding sphere wholly inside: no exact test needed
+    return (inner >= 0.f && dx * dx + dy * dy + dz * dz <= inner * inner) ||
+           SphereOverlaps(_colliders[i].world, center, radius);
 }
 
 bool BulletWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,

@@ -26,20 +26,29 @@ void ColliderColumns::SetBounds(size_t i, const Vec3& center, float boundingRadi
     layerBit[i] = layer;
 }
 
+// Which bounding spheres reach the query sphere, in a pass without branches.
+size_t ColliderColumns::MarkReaching(size_t begin, size_t end, const Vec3& center, float sphereRadius,
+                                     uint32_t layerMask, bool skipTriggers, uint32_t* marks) const {
+    const uint32_t skip = skipTriggers ? 1u : 0u;
+    size_t count = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const float dx = x[i] - center.x, dy = y[i] - center.y, dz = z[i] - center.z;
+        const float reach = radius[i] + sphereRadius;
+        const uint32_t pass = static_cast<uint32_t>(dx * dx + dy * dy + dz * dz <= reach * reach) &
+                              static_cast<uint32_t>((layerBit[i] & layerMask) != 0) &
+                              static_cast<uint32_t>((trigger[i] & skip) == 0);
+        marks[i - begin] = pass;
+        count += pass;
+    }
+    return count;
+}
+
 std::span<const uint32_t> ColliderColumns::Reaching(const Vec3& center, float sphereRadius,
                                                     uint32_t layerMask, bool skipTriggers) {
     const size_t n = x.size();
     _pass.resize(n);
     _hits.resize(n);
-    // Which bounding spheres reach the query sphere, in a pass without branches.
-    const uint32_t skip = skipTriggers ? 1u : 0u;
-    for (size_t i = 0; i < n; ++i) {
-        const float dx = x[i] - center.x, dy = y[i] - center.y, dz = z[i] - center.z;
-        const float reach = radius[i] + sphereRadius;
-        _pass[i] = static_cast<uint32_t>(dx * dx + dy * dy + dz * dz <= reach * reach) &
-                   static_cast<uint32_t>((layerBit[i] & layerMask) != 0) &
-                   static_cast<uint32_t>((trigger[i] & skip) == 0);
-    }
+    MarkReaching(0, n, center, sphereRadius, layerMask, skipTriggers, _pass.data());
     size_t count = 0;
     for (size_t i = 0; i < n; ++i) {
         _hits[count] = static_cast<uint32_t>(i);

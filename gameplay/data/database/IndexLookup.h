@@ -7,6 +7,7 @@
 
 #include "engine/core/DefinitionAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogSummary.h"
 #include "engine/core/TypeRegistry.h"
 #include "gameplay/data/UniqueIntListVariable.h"
 #include "gameplay/data/database/ObjectDatabase.h"
@@ -56,21 +57,29 @@ class IndexLookup : public DefinitionAsset {
     }
 
   private:
-    // One index at a time, so that an index the database does not hold (a save from a later version, a
-    // hand-edited file) costs only that entry: it is logged and skipped, and nothing leaves the frame.
+    // One index at a time, so that an index the database does not hold (a hand-edited or damaged file)
+    // costs only that entry: it is logged (the first few of a run, then their count) and skipped, and
+    // nothing leaves the frame. Such indices are then taken out of the saved list, which is saved
+    // without them, so that the next start finds the list whole.
     void Rebuild() {
         _availableObjects.clear();
         const IntListPtr& saved = _savedIndex->RuntimeValue();
         if (!saved) return;
+        LogSummary skipped(
+            LogLevel::Error,
+            "saved indices skipped, in '" + _savedIndex->Name() + "'; they are taken out of it", this);
         for (const int32_t& id : *saved) {
             try {
                 _objectDatabase->GetObjects(std::span<const int32_t>(&id, 1), _availableObjects);
             } catch (const std::out_of_range& e) {
-                Log::Error(
-                    std::string("Saved index skipped: ") + e.what() + ", in '" + _savedIndex->Name() + "'.",
-                    this);
+                skipped.Add(std::string("Saved index skipped: ") + e.what() + ", in '" + _savedIndex->Name() +
+                            "'; it is taken out of the list.");
             }
         }
+        if (skipped.Count() == 0) return;
+        const size_t size = _objectDatabase->Objects().size();
+        _savedIndex->RemoveElementsWhere(
+            [size](int32_t id) { return id < 0 || static_cast<size_t>(id) >= size; });
     }
 
     ObjectDatabase<T>* _objectDatabase = nullptr;

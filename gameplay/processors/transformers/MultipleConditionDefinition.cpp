@@ -1,7 +1,6 @@
 #include "gameplay/processors/transformers/MultipleConditionDefinition.h"
 
 #include "engine/core/Reflection.h"
-#include "gameplay/economy/EditorRange.h"
 #include "gameplay/processors/transformers/MultipleConditionRuleset.h"
 
 namespace qv {
@@ -17,20 +16,12 @@ void MultipleConditionDefinition::Reflect(TypeBuilder<MultipleConditionDefinitio
 }
 
 DefinitionProblem MultipleConditionDefinition::Problem() const {
-    if (!_ruleset) return {"_ruleset", "names no MultipleConditionRuleset"};
-    if (DefinitionProblem p = _ruleset->Problem())
-        return {"_ruleset", "ruleset '" + _ruleset->Name() + "': " + p.Describe()};
-    return {};
+    return ProblemOfRuleset(_ruleset, "MultipleConditionRuleset");
 }
 
 void MultipleConditionDefinition::OnEnable() {
-    _rowColumnHeight.RepairCounts("Output layout", this);
-    _jumpHeight = RepairToRange(_jumpHeight, 0.f, 10.f, "JumpHeight", this);
-    _jumpDuration = RepairToRange(_jumpDuration, 0.01f, 2.f, "JumpDuration", this);
-    _inventoryFeedingInterval =
-        RepairToRange(_inventoryFeedingInterval, 0.01f, 2.f, "InventoryFeedingInterval", this);
-    _collectingFromInventoryInterval =
-        RepairToRange(_collectingFromInventoryInterval, 0.01f, 2.f, "CollectingFromInventoryInterval", this);
+    RepairLayoutAndJumps("Output layout");
+    RepairZoneIntervals();
     // The ruleset checks itself when it loads; here only that there is one.
     if (!_ruleset) DefinitionProblem::LogIfFromFile(*this, Problem());
 }

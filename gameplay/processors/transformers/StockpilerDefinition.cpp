@@ -17,22 +17,14 @@ void StockpilerDefinition::Reflect(TypeBuilder<StockpilerDefinition>& b) {
 }
 
 DefinitionProblem StockpilerDefinition::Problem() const {
-    if (!_ruleset) return {"_ruleset", "names no StockpilerRuleset"};
-    if (DefinitionProblem p = _ruleset->Problem())
-        return {"_ruleset", "ruleset '" + _ruleset->Name() + "': " + p.Describe()};
-    return {};
+    return ProblemOfRuleset(_ruleset, "StockpilerRuleset");
 }
 
 void StockpilerDefinition::OnEnable() {
-    _rowColumnHeight.RepairCounts("Stockpiler layout", this);
-    _jumpHeight = RepairToRange(_jumpHeight, 0.f, 10.f, "JumpHeight", this);
-    _jumpDuration = RepairToRange(_jumpDuration, 0.01f, 2.f, "JumpDuration", this);
+    RepairLayoutAndJumps("Stockpiler layout");
     _modifyingDurationPerItem =
         RepairToRange(_modifyingDurationPerItem, 0.01f, 2.f, "ModifyingDurationPerItem", this);
-    _inventoryFeedingInterval =
-        RepairToRange(_inventoryFeedingInterval, 0.01f, 2.f, "InventoryFeedingInterval", this);
-    _collectingFromInventoryInterval =
-        RepairToRange(_collectingFromInventoryInterval, 0.01f, 2.f, "CollectingFromInventoryInterval", this);
+    RepairZoneIntervals();
     // The ruleset checks itself when it loads; here only that there is one.
     if (!_ruleset) DefinitionProblem::LogIfFromFile(*this, Problem());
 }

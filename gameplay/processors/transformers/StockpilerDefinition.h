@@ -1,7 +1,5 @@
 #pragma once
-#include "engine/core/DefinitionAsset.h"
-#include "gameplay/helpers/RowColumnHeight.h"
-#include "gameplay/processors/transformers/DefinitionProblem.h"
+#include "gameplay/processors/transformers/TransformerDefinition.h"
 
 namespace qv {
 
@@ -11,30 +9,15 @@ class TypeBuilder;
 
 // How a stockpiler piles, moves and paces its work.
 // Asset menu: "QuorviaEngine/Processors/Transformers/StockpilerDefinition".
-class StockpilerDefinition : public DefinitionAsset {
+class StockpilerDefinition : public TransformerDefinition {
   public:
     StockpilerRuleset* Ruleset() const { return _ruleset; }
-    // Layout of both piles; its capacity limits the input pile only.
-    const qv::RowColumnHeight& RowColumnHeight() const { return _rowColumnHeight; }
-    // Power of every jump into a pile (0 to 10).
-    float JumpHeight() const { return _jumpHeight; }
-    // Seconds of every jump into a pile (0.01 to 2).
-    float JumpDuration() const { return _jumpDuration; }
     // Seconds to turn one item before upgrades (0.01 to 2).
     float ModifyingDurationPerItem() const { return _modifyingDurationPerItem; }
-    // Seconds between two products handed to an inventory by the feeding zone (0.01 to 2).
-    float InventoryFeedingInterval() const { return _inventoryFeedingInterval; }
-    // Seconds between two items taken from an inventory by the collecting zone (0.01 to 2).
-    float CollectingFromInventoryInterval() const { return _collectingFromInventoryInterval; }
 
     // Configuration: set by the content loader and by tests, never during play.
     void SetRuleset(StockpilerRuleset* ruleset) { _ruleset = ruleset; }
-    void SetRowColumnHeight(const qv::RowColumnHeight& layout) { _rowColumnHeight = layout; }
-    void SetJumpHeight(float power) { _jumpHeight = power; }
-    void SetJumpDuration(float seconds) { _jumpDuration = seconds; }
     void SetModifyingDurationPerItem(float seconds) { _modifyingDurationPerItem = seconds; }
-    void SetInventoryFeedingInterval(float seconds) { _inventoryFeedingInterval = seconds; }
-    void SetCollectingFromInventoryInterval(float seconds) { _collectingFromInventoryInterval = seconds; }
 
     // The first fault that leaves the building unable to work: no ruleset, or a faulty one.
     DefinitionProblem Problem() const;
@@ -47,12 +30,7 @@ class StockpilerDefinition : public DefinitionAsset {
     static void Reflect(TypeBuilder<StockpilerDefinition>& b);
 
     StockpilerRuleset* _ruleset = nullptr;
-    qv::RowColumnHeight _rowColumnHeight;
-    float _jumpHeight = 1.f;
-    float _jumpDuration = 0.3f;
     float _modifyingDurationPerItem = 1.f;
-    float _inventoryFeedingInterval = 0.2f;
-    float _collectingFromInventoryInterval = 0.2f;
 };
 
 }  // namespace qv

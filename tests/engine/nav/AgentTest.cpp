@@ -193,5 +193,57 @@ TEST_F(WallTest, FrozenTimeHoldsEveryAgent) {
     EXPECT_GT(At(agent).z, here.z + 0.3f);
 }
 
+// Turning to face the way it walks: never more than the angular speed allows in a frame, always the short
+// way round, also from a start across the half turn and from a tilted start that code gave it.
+TEST_F(NavTest, AnAgentTurnsToItsHeadingAtItsAngularSpeedTheShortWayRound) {
+    struct Case {
+        const char* name;
+        Vec3 startEuler;  // degrees
+        Vec3 towards;     // the destination, from the start
+        float turnSign;   // of the yaw's change while it turns
+    };
+    const Case cases[] = {
+        {"left", Vec3(0.f), Vec3(-10.f, 0.f, 0.f), -1.f},
+        {"right", Vec3(0.f), Vec3(10.f, 0.f, 0.f), 1.f},
+        {"across the half turn", Vec3(0.f, 170.f, 0.f), Vec3(-1.7f, 0.f, -10.f), 1.f},
+        {"tilted", Vec3(30.f, 0.f, 0.f), Vec3(10.f, 0.f, 0.f), 1.f},
+    };
+    Ground();
+    const auto yaw = [](const NavMeshAgent* a) {
+        const Vec3 f = a->transform()->Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* agent = Agent("Turner", Vec3(0.f, 0.f, -5.f), 1.f);
+        agent->SetAngularSpeed(120.f);
+        agent->transform()->SetEulerAngles(c.startEuler);
+        Frames(1);
+        ASSERT_TRUE(agent->SetDestination(At(agent) + c.towards));
+        const Vec3 heading = glm::normalize(Vec3(c.towards.x, 0.f, c.towards.z));
+        float last = yaw(agent);
+        Quat lastRotation = agent->transform()->Rotation();
+        bool faced = false;
+        for (int frame = 0; frame < 120 && !faced; ++frame) {
+            Frames(1);
+            const float now = yaw(agent);
+            const float change = math::DeltaAngle(last, now);
+            const Quat rotation = agent->transform()->Rotation();
+            const float cosHalf = std::min(1.f, std::fabs(glm::dot(lastRotation, rotation)));
+            EXPECT_LE(glm::degrees(2.f * std::acos(cosHalf)), 120.f * kFrame + 0.01f) << "frame " << frame;
+            lastRotation = rotation;
+            if (std::fabs(change) > 0.01f) {
+                EXPECT_EQ(change > 0.f, c.turnSign > 0.f) << "frame " << frame;
+            }
+            last = now;
+            faced = glm::dot(agent->transform()->Forward(), heading) > 0.9999f;
+        }
+        EXPECT_TRUE(faced);
+        EXPECT_NEAR(agent->transform()->Forward().y, 0.f, 1e-4f) << "upright once it faces its way";
+        Object::Destroy(agent->gameObject());
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace qv

@@ -86,6 +86,37 @@ TEST_F(BodyTest, GravityOffAndKinematicBodiesStayWhereTheyAre) {
     EXPECT_LT(floating->transform()->Position().y, 5.f);
 }
 
+// Kinematic and static solids never pair with each other, but a dynamic body meets them all: walls made
+// kinematic after they joined, walls moved by code into its way, and walls that were dynamic first.
+TEST_F(BodyTest, ADynamicBodyIsStoppedByEveryKindOfWallInItsWay) {
+    enum class Wall { Static, Kinematic, MadeKinematicLater, MovedIntoTheWay, DynamicMadeKinematic };
+    for (const Wall kind : {Wall::Static, Wall::Kinematic, Wall::MadeKinematicLater, Wall::MovedIntoTheWay,
+                            Wall::DynamicMadeKinematic}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        RigidBody* walker = Character({0, 0, 0});
+        walker->SetUseGravity(false);
+        walker->gameObject()->AddComponent<HorizontalMover>()->velocity = {2, 0, 0};
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition({kind == Wall::MovedIntoTheWay ? 30.f : 3.f, 1, 0});
+        wall->AddComponent<BoxCollider>()->SetSize({1, 4, 4});
+        if (kind != Wall::Static) {
+            auto* body = wall->AddComponent<RigidBody>();
+            body->SetUseGravity(false);
+            body->SetIsKinematic(kind == Wall::Kinematic || kind == Wall::MovedIntoTheWay);
+        }
+        Steps(5);
+        if (kind == Wall::MadeKinematicLater || kind == Wall::DynamicMadeKinematic)
+            wall->GetComponent<RigidBody>()->SetIsKinematic(true);
+        if (kind == Wall::MovedIntoTheWay) wall->transform()->SetPosition({3, 1, 0});
+        Steps(95);  // unhindered it would be at x = 4
+        EXPECT_LT(walker->transform()->Position().x, 2.1f);
+        EXPECT_GT(walker->transform()->Position().x, 1.8f);
+        Object::Destroy(walker->gameObject());
+        Object::Destroy(wall);
+        Steps(1);
+    }
+}
+
 TEST_F(BodyTest, MovingADynamicBodyByCodeTeleportsIt) {
     RigidBody* body = Character({0, 0, 0});
     body->SetUseGravity(false);

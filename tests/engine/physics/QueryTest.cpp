@@ -193,6 +193,47 @@ TEST_F(QueryTest, SeesCollidersMovedByCodeAndBodiesMovedBySimulation) {
     EXPECT_FALSE(Has(Query({0, 10, 0}, 2), bs));
 }
 
+// The stopping scan sees what OverlapSphere lists, in the same order, over many blocks of colliders, with
+// exact shapes and the same filters; it stops at the collider the visitor chose.
+TEST_F(QueryTest, FindInSphereVisitsInTheListsOrderAndStopsWhereTold) {
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = GameObject::Create("c");
+        const float along = static_cast<float>(i % 50) * 0.2f;
+        if (i % 7 == 3) {
+            BoxAt(go, {3.2f, 3.2f, along}, Vec3(2));  // its bounds reach the sphere, the box does not
+        } else if (i % 5 == 0) {
+            go->transform()->SetPosition({0, 0, along - 5.f});
+            go->AddComponent<SphereCollider>()->SetIsTrigger(true);
+        } else {
+            SphereAt(go, {static_cast<float>(i % 9), 0, along - 5.f}, 0.5f)->SetLayer(i % 3);
+        }
+    }
+    struct Case {
+        uint32_t mask;
+        QueryTriggers triggers;
+    };
+    for (const Case& c : {Case{kAllLayers, QueryTriggers::Collide}, Case{kAllLayers, QueryTriggers::Ignore},
+                          Case{1u << 1, QueryTriggers::Collide}}) {
+        const std::vector<Collider*> listed = Query({0, 0, 0}, 6.f, c.mask, c.triggers);
+        ASSERT_GT(listed.size(), 20u);
+        std::vector<Collider*> seen;
+        const auto all = [&](Collider* x) {
+            seen.push_back(x);
+            return false;
+        };
+        EXPECT_EQ(Physics::FindInSphere({0, 0, 0}, 6.f, all, c.mask, c.triggers), nullptr);
+        EXPECT_EQ(seen, listed);
+        seen.clear();
+        const size_t stopAt = listed.size() - 3;
+        const auto upTo = [&](Collider* x) {
+            seen.push_back(x);
+            return seen.size() == stopAt + 1;
+        };
+        EXPECT_EQ(Physics::FindInSphere({0, 0, 0}, 6.f, upTo, c.mask, c.triggers), listed[stopAt]);
+        EXPECT_EQ(seen.size(), stopAt + 1);
+    }
+}
+
 TEST_F(QueryTest, RaycastFindsTheNearestSolidCollider) {
     BoxAt(GameObject::Create("Far"), {10, 0, 0}, Vec3(2));
     Collider* near = BoxAt(GameObject::Create("Near"), {5, 0, 0}, Vec3(2));

@@ -69,6 +69,22 @@ TEST_F(TriggerTest, KinematicColliderMovedByCodeEntersOnTheStepAfterTheMove) {
     EXPECT_NEAR(actor->transform()->Position().y, 0.f, 1e-6f) << "kinematic bodies do not fall";
 }
 
+// The zone is the one that moves here: away from a standing kinematic actor and back, twice.
+TEST_F(TriggerTest, AZoneMovedOffAStandingActorAndBackLeavesAndEntersAgain) {
+    GameObject* zone = Zone("Zone", {0, 0, 0});
+    Actor("Actor", {0, 0, 0}, /*kinematic=*/true);
+    Steps(1);
+    EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Actor.Enter(Zone)", "Zone.Enter(Actor)"}));
+    for (int round = 0; round < 2; ++round) {
+        zone->transform()->SetPosition({0, 0, 10});
+        Steps(1);
+        EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Actor.Exit(Zone)", "Zone.Exit(Actor)"}));
+        zone->transform()->SetPosition({0, 0, 0});
+        Steps(1);
+        EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Actor.Enter(Zone)", "Zone.Enter(Actor)"}));
+    }
+}
+
 TEST_F(TriggerTest, StaticCollidersNeverTouchStaticTriggers) {
     Zone("Zone", {0, 0, 0});
     GameObject* post = GameObject::Create("Post");

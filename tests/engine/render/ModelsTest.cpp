@@ -182,11 +182,23 @@ TEST(ShippedModels, EachLoadsWithSaneBoundsAndNamedMaterials) {
             }
         }
         size_t triangles = 0;
-        for (const ModelPart& p : model.parts)
+        for (const ModelPart& p : model.parts) {
+            // Faces wound outwards enclose a positive volume; a shape built inside out shows its
+            // inside (the camera-facing faces are culled).
+            double volume = 0;
             for (const ModelPrimitive& prim : p.primitives) {
                 triangles += prim.mesh.indices.size() / 3;
                 EXPECT_GE(prim.material, 0) << name << " " << p.name << " has no material";
+                const auto& v = prim.mesh.vertices;
+                const auto& ix = prim.mesh.indices;
+                for (size_t t = 0; t + 2 < ix.size(); t += 3)
+                    volume +=
+                        glm::dot(v[ix[t]].position, glm::cross(v[ix[t + 1]].position, v[ix[t + 2]].position));
             }
+            if (!p.primitives.empty()) {
+                EXPECT_GT(volume, 0.0) << name << " " << p.name << " is inside out";
+            }
+        }
         EXPECT_GT(triangles, 0u) << name;
         EXPECT_LT(triangles, 5000u) << name << " is not low-poly";
     }

@@ -87,6 +87,32 @@ TEST_F(ToolLookup, OwnedToolsFollowTheSavedList) {
     }
 }
 
+// A damaged save with a hundred thousand indices the database does not hold: a few lines and a count in
+// the log, and the list is repaired (the save manager then writes it back), so the next start is quiet.
+TEST_F(ToolLookup, BadSavedIndicesAreSummarisedAndTakenOutOfTheList) {
+    lookup.OnEnable();
+    IntList saved{0};
+    for (int32_t i = 3; i < 100003; ++i) saved.push_back(i);
+    saved.insert(saved.end(), {2, -1});
+    int valueChanges = 0, stateChanges = 0;
+    owned.ValueChanged.Subscribe([&](IntListPtr) { ++valueChanges; });
+    owned.StateChanged.Subscribe([&](Saveable<>&) { ++stateChanges; });
+    LogCapture log;
+    Save(saved);
+    EXPECT_EQ(Available(), (std::vector<std::string>{"axe", "saw"}));
+    EXPECT_EQ(*owned.RuntimeValue(), (IntList{0, 2}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+    EXPECT_TRUE(log.Contains("Saved index skipped: database 'GatheringToolDatabase' has no entry 3"));
+    EXPECT_TRUE(log.Contains("... and 99998 more: saved indices skipped, in 'OwnedTools'"));
+    EXPECT_EQ(valueChanges, 1);
+    EXPECT_EQ(stateChanges, 2) << "the assignment and the repair";
+
+    LogCapture next;
+    owned.RestoreState(owned.CaptureState());  // the next start, from the repaired list
+    EXPECT_EQ(Available(), (std::vector<std::string>{"axe", "saw"}));
+    EXPECT_EQ(next.Count(LogLevel::Error), 0u);
+}
+
 TEST_F(ToolLookup, BeforeTheRestoreNothingIsOwnedAndTheRestoreFillsIt) {
     lookup.OnEnable();
     EXPECT_TRUE(lookup.AvailableObjects().empty());

@@ -196,6 +196,116 @@ TEST_F(SaveManagerTest, UnknownGuidsSurviveAndNewSaveablesTakeTheirPlace) {
     EXPECT_EQ(*retiredList->RuntimeValue(), (IntList{9}));
 }
 
+// A newer version's file with states of types this version does not know: under GUIDs this version
+// does not have they are written back as they were read (numbers, strings and nesting to the byte, the
+// reference and type numbers counted anew), and the known values load and save as usual.
+TEST_F(SaveManagerTest, EntriesOfTypesThisVersionDoesNotKnowAreWrittenBackUnchanged) {
+    const std::string newer = R"({
+    "$id": 0,
+    "$type": "0|Quorvia.SaveData",
+    "Version": 0,
+    "Saves": {
+        "$id": 1,
+        "$type": "1|Quorvia.SaveDictionary",
+        "comparer": {
+            "$id": 2,
+            "$type": "2|Quorvia.StringComparer"
+        },
+        "$rlength": 4,
+        "$rcontent": [
+            {
+                "$k": "future-wallet",
+                "$v": {
+                    "$id": 3,
+                    "$type": "3|Quorvia.Int64",
+                    9007199254740993
+                }
+            },
+            {
+                "$k": "money-guid",
+                "$v": {
+                    "$id": 4,
+                    "$type": "4|Quorvia.Int32",
+                    1234
+                }
+            },
+            {
+                "$k": "future-pet",
+                "$v": {
+                    "$id": 5,
+                    "$type": "5|Quorvia.Pet",
+                    "Name": "caf\u00e9 \"au lait\"",
+                    "Scale": 1.5e3,
+                    "Age": {
+                        "$id": 6,
+                        "$type": 4,
+                        7
+                    },
+                    "Coins": {
+                        "$id": 7,
+                        "$type": 3,
+                        -2
+                    },
+                    "Tags": [
+                        true,
+                        null,
+                        [
+                        ],
+                        {
+                        }
+                    ]
+                }
+            },
+            {
+                "$k": "future-empty",
+                "$v": {
+                    "$id": 8,
+                    "$type": 5
+                }
+            }
+        ]
+    }
+})";
+    WriteFile(newer);
+    LogCapture log;
+    auto m = Manager({money});
+    m->RestoreAll();
+    EXPECT_EQ(money->RuntimeValue(), 1234);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_FALSE(fs::exists(SavePath() + ".corrupt-1"));
+    ASSERT_TRUE(m->SaveAll());
+    // Written in this version's order (its values first), so the numbers follow that order.
+    std::string expected = newer;
+    const std::string moneyEntry =
+        newer.substr(newer.find("            {\n                \"$k\": \"money-guid\""),
+                     newer.find("            {\n                \"$k\": \"future-pet\"") -
+                         newer.find("            {\n                \"$k\": \"money-guid\""));
+    expected.erase(expected.find(moneyEntry), moneyEntry.size());
+    expected.insert(expected.find("            {\n                \"$k\": \"future-wallet\""), moneyEntry);
+    expected = Replace(Replace(expected, "\"$id\": 4,\n                    \"$type\": \"4|Quorvia.Int32\"",
+                               "\"$id\": 3,\n                    \"$type\": \"3|Quorvia.Int32\""),
+                       "\"$id\": 3,\n                    \"$type\": \"3|Quorvia.Int64\"",
+                       "\"$id\": 4,\n                    \"$type\": \"4|Quorvia.Int64\"");
+    expected =
+        Replace(Replace(expected, "\"$type\": 4,\n                        7",
+                        "\"$type\": 3,\n                        7"),
+                "\"$type\": 3,\n                        -2", "\"$type\": 4,\n                        -2");
+    EXPECT_EQ(FileText(), expected);
+
+    // A value this version has, saved by a newer one in a kind this one cannot read, takes its initial
+    // value; the file as read is kept aside.
+    WriteFile(Replace(newer, "\"future-pet\"", "\"tools-guid\""));
+    auto known = Manager({money, tools});
+    LogCapture second;
+    known->RestoreAll();
+    EXPECT_EQ(*tools->RuntimeValue(), IntList{0});
+    EXPECT_TRUE(
+        second.Contains("the entry \"tools-guid\" was left out (a state of the type \"Quorvia.Pet\", which "
+                        "this version of the "
+                        "game does not know)"));
+    EXPECT_TRUE(fs::exists(SavePath() + ".corrupt-1"));
+}
+
 TEST_F(SaveManagerTest, AnUnreadableFileIsKeptAsideAndTheGameStartsFromInitialValues) {
     const char* const broken[] = {"", "{\n    \"$id\": 0,", "not a save", "{\"Version\": 0}"};
     for (const char* text : broken) {

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/ModelRenderer.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/TypeRegistry.h"
 #include "gameplay/data/IntVariable.h"
@@ -58,7 +59,7 @@ TEST_F(PickableContentTest, EveryItemTemplateInstantiatesAsAnItemWithAMesh) {
         Pickable* pickable = item->GetComponent<Pickable>();
         ASSERT_NE(pickable, nullptr);
         ASSERT_NE(pickable->Definition(), nullptr);
-        EXPECT_NE(item->GetComponent<MeshRenderer>(), nullptr);
+        EXPECT_TRUE(item->GetComponent<MeshRenderer>() || item->GetComponent<ModelRenderer>()) << "visible";
         EXPECT_EQ(pickable->DefaultLocalScale(), item->transform()->LocalScale());
     }
 }

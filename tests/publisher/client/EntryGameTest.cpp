@@ -338,11 +338,21 @@ TEST_F(EntryTest, AGiftCodesOutcomeIsShownAndItsProductsCreditedOnce) {
     EXPECT_EQ(money->RuntimeValue(), coins + 100) << "a refused code grants nothing";
     EXPECT_TRUE(log.Contains("GET /v1/user/giftcode failed: status 409, errno 1302", LogLevel::Warning));
 
-    publisher.SetReply("/v1/user/giftcode", 200, R"({"errno":1301,"data":[],"msg":"礼包码不存在"})");
-    ASSERT_TRUE(redeem("NOPE"));
-    EXPECT_EQ(entry->gift_msg->Text(), "礼包码不存在");
+    // Refusals in the envelope of a 200 reply, and replies that say nothing a player can use.
+    const std::pair<const char*, const char*> refusals[] = {
+        {R"({"errno":1301,"data":[],"msg":"礼包码不存在"})", "礼包码不存在"},
+        {R"({"errno":0,"data":[],"msg":"礼包码无效或已领取"})", "礼包码无效或已领取"},
+        {R"({"errno":0,"data":[]})", "领取失败"},
+        {"<html>busy</html>", "领取失败"},
+    };
+    for (const auto& [body, shown] : refusals) {
+        publisher.SetReply("/v1/user/giftcode", 200, body);
+        ASSERT_TRUE(redeem("NOPE"));
+        EXPECT_EQ(entry->gift_msg->Text(), shown) << body;
+    }
+    EXPECT_EQ(money->RuntimeValue(), coins + 100);
     Settle(0.3);
-    EXPECT_EQ(Count("/v1/user/giftcode"), 3u) << "a redemption is never tried again by itself";
+    EXPECT_EQ(Count("/v1/user/giftcode"), 6u) << "a redemption is never tried again by itself";
 }
 
 }  // namespace

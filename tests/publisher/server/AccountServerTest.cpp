@@ -183,14 +183,14 @@ TEST_P(AccountServer, EveryBadRequestGetsAnErrorThatSaysWhyAndChangesNothing) {
              return Replace(good, "&time=" + time, "&time=" + std::to_string(std::stoll(time) + 1));
          },
          401, 1005},
-        {"eleven minutes late",
+        {"eleven minutes behind the last time zone",
          [this](const std::string&, const std::string&) {
-             return ApiUrl::Login(Signer(), MinutesFromNow(-11), "", "1.0");
+             return ApiUrl::Login(Signer(), UtcMinutesFromNow(-12 * 60 - 11), "", "1.0");
          },
          401, 1006},
-        {"eleven minutes early",
+        {"eleven minutes ahead of the first time zone",
          [this](const std::string&, const std::string&) {
-             return ApiUrl::Login(Signer(), MinutesFromNow(11), "", "1.0");
+             return ApiUrl::Login(Signer(), UtcMinutesFromNow(14 * 60 + 11), "", "1.0");
          },
          401, 1006},
         {"unknown package",

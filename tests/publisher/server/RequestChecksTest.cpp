@@ -100,14 +100,38 @@ TEST_F(Verifier, AcceptsASignedRequestWithinTheWindow) {
             .ok());
 }
 
+TEST_F(Verifier, AGameInAnyTimeZoneIsWithinTheWindowAndNothingBeyondThem) {
+    constexpr int64_t kHour = 3600000, kMinute = 60000;
+    const struct {
+        int64_t offset;  // the game's clock minus the server's UTC clock
+        bool accepted;
+    } cases[] = {
+        {8 * kHour, true},                       // Asia/Shanghai
+        {-8 * kHour, true},                      // America/Los_Angeles in winter
+        {-7 * kHour + 9 * kMinute, true},        // in summer, a clock nine minutes fast
+        {5 * kHour + 45 * kMinute, true},        // Asia/Kathmandu
+        {-(9 * kHour + 30 * kMinute), true},     // Pacific/Marquesas
+        {14 * kHour + 10 * kMinute, true},       // Pacific/Kiritimati, ten minutes fast
+        {-12 * kHour - 10 * kMinute, true},      // the last zone, ten minutes slow
+        {14 * kHour + 10 * kMinute + 1, false},  // past the last zone's window
+        {-12 * kHour - 10 * kMinute - 1, false},
+        {20 * kHour, false},
+        {-2 * 24 * kHour, false},  // a request of two days ago
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Verify(Query(c.offset)).ok(), c.accepted) << c.offset / kMinute << " minutes";
+        EXPECT_EQ(RequestVerifier::InSomeZone(kNow + c.offset, kNow, kWindow), c.accepted);
+    }
+}
+
 TEST_F(Verifier, RefusesWithTheStatusAndErrnoOfTheFirstFault) {
     const struct {
         std::string query;
         int status;
         int errno_;
     } cases[] = {
-        {Query(-kWindow - 1), 401, ApiError::kStaleTime},
-        {Query(kWindow + 1), 401, ApiError::kStaleTime},
+        {Query(RequestVerifier::kEarliestOffset - kWindow - 1), 401, ApiError::kStaleTime},
+        {Query(RequestVerifier::kLatestOffset + kWindow + 1), 401, ApiError::kStaleTime},
         {Query(0, "7", "another-key"), 401, ApiError::kBadSignature},
         {Query(0, "8"), 403, ApiError::kUnknownPackage},
         {Query(0, "7/../8"), 400, ApiError::kBadParameter},

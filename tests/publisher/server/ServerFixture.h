@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -103,6 +104,12 @@ class ServerTest : public StoreTest {
     static std::string Now() { return Velmet::wire::RequestTime::Now(); }
     static std::string MinutesFromNow(int minutes) {
         return std::to_string(std::stoll(Now()) + int64_t{minutes} * 60000);
+    }
+    // The time of a game on UTC, `minutes` from now.
+    static std::string UtcMinutesFromNow(int minutes) {
+        using namespace std::chrono;
+        const int64_t unixMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        return Velmet::wire::RequestTime::FromUnix(unixMs + int64_t{minutes} * 60000, 0);
     }
     std::string Login(const std::string& user_id = "", const std::string& time = Now()) const {
         return Velmet::ApiUrl::Login(Signer(), time, user_id, "1.0");

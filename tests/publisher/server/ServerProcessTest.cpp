@@ -8,9 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -50,7 +54,7 @@ class ServerProcess : public ::testing::Test {
     std::unique_ptr<ChildProcess> Serve() {
         auto child = std::make_unique<ChildProcess>(
             std::vector<std::string>{QV_PUBLISHER_EXE, "--data-dir", dir.String(), "serve", "--port", "0",
-                                     "--access-log", dir / "access.log"});
+                                     "--metrics-port", "0", "--access-log", dir / "access.log"});
         std::string line;
         const std::regex origin(R"(Publisher server: https://127\.0\.0\.1:(\d+) )");
         std::smatch m;
@@ -100,6 +104,71 @@ TEST_F(ServerProcess, ServesUntilASignalStopsIt) {
     output.clear();
     EXPECT_EQ(RunProgram({QV_PUBLISHER_EXE, "--data-dir", dir / "never-set-up", "serve"}, &output), 2);
     EXPECT_NE(output.find("'init' makes one"), std::string::npos) << output;
+}
+
+TEST_F(ServerProcess, ASecondServerOnAPortInUseRefusesToStart) {
+    auto first = Serve();
+    ASSERT_GT(port, 0);
+    // Its metrics listener on a port of its own, so that only the main port is contended.
+    std::string output;
+    EXPECT_EQ(RunProgram({QV_PUBLISHER_EXE, "--data-dir", dir.String(), "serve", "--port",
+                          std::to_string(port), "--metrics-port", "0"},
+                         &output),
+              1);
+    EXPECT_NE(output.find("port in use"), std::string::npos) << output;
+    // The first one keeps all the traffic.
+    for (int i = 0; i < 4; ++i) {
+        auto res = Client()->Get("/health");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(), 0);
+}
+
+// Sets the process's time zone for as long as it lives (what a child started meanwhile inherits too).
+class TimeZone {
+  public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) _old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (_old) {
+            setenv("TZ", _old->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+  private:
+    std::optional<std::string> _old;
+};
+
+TEST_F(ServerProcess, AGameInShanghaiIsServedByAServerOnUtcOrInLosAngeles) {
+    for (const char* serverZone : {"UTC", "America/Los_Angeles"}) {
+        std::unique_ptr<ChildProcess> server;
+        {
+            TimeZone zone(serverZone);
+            server = Serve();
+        }
+        ASSERT_GT(port, 0) << serverZone;
+        TimeZone game("Asia/Shanghai");
+        const std::string time = Velmet::wire::RequestTime::Now();
+        using namespace std::chrono;
+        const int64_t unixMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        // The game's clock really is eight hours ahead of UTC (China keeps no summer time).
+        EXPECT_NEAR(static_cast<double>(std::stoll(time) -
+                                        std::stoll(Velmet::wire::RequestTime::FromUnix(unixMs, 0))),
+                    8.0 * 3600 * 1000, 60000.0);
+        auto res = Client()->Get(ApiUrl::Login(Signer(), time, "", "1.0").c_str());
+        ASSERT_TRUE(res) << serverZone;
+        EXPECT_EQ(res->status, 200) << serverZone << ": " << res->body;
+        server->Signal(SIGTERM);
+        EXPECT_EQ(server->Wait(), 0);
+    }
 }
 
 TEST_F(ServerProcess, KilledMidRedemptionsItLosesNoneThatWasAnswered) {

@@ -1,5 +1,5 @@
-// WebContext and WebReply over real requests to a listener on this machine: what the context reads from
-// a request and what each reply sends once the adapter has written it.
+// WebContext and WebReply over real requests to the server's listener on this machine (plain HTTP): what
+// the context reads from a request and what each reply sends once the listener has written it.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -7,13 +7,15 @@
 #include <mutex>
 #include <thread>
 
-#include "publisher/server/HttplibAdapter.h"
+#include "publisher/server/HttpListener.h"
 #include "publisher/server/WebContext.h"
 #include "publisher/server/WebReply.h"
 
 namespace {
 
-using Velmet::server::HttplibAdapter;
+using Velmet::server::HttpHandler;
+using Velmet::server::HttpListener;
+using Velmet::server::ListenerOptions;
 using Velmet::server::WebContext;
 using Velmet::server::WebReply;
 
@@ -26,32 +28,39 @@ struct Point {
     }
 };
 
-// A listener whose one route hands each request to the test's function on a WebContext.
-class WebContextTest : public ::testing::Test {
+ListenerOptions PlainOnAnyPort() {
+    ListenerOptions o;
+    o.tls = false;
+    o.loops = 2;
+    return o;
+}
+
+// A listener that hands each request to the test's function on a WebContext.
+class WebContextTest : public ::testing::Test, public HttpHandler {
   protected:
-    WebContextTest() {
-        server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-        server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WebContextTest() : listener(PlainOnAnyPort(), *this) {
+        port = listener.Bind();
+        listener.Start();
     }
-    ~WebContextTest() override {
-        server.stop();
-        thread.join();
-    }
-    void Handle(const httplib::Request& req, httplib::Response& res) {
-        const WebContext c = HttplibAdapter::ContextOf(req);
+    ~WebContextTest() override { listener.Stop(); }
+
+    WebReply Handle(const WebContext& c) override {
         std::lock_guard lock(mutex);
         seen = c;
         ip = c.GetIP();
-        HttplibAdapter::Write(handler ? handler(c) : WebReply::Empty(), res);
+        return handler ? handler(c) : WebReply::Empty();
     }
+    bool Blocking(const WebContext& c) const override { return c.path.starts_with("pool"); }
+    WebReply Refusal(int status) const override {
+        return WebReply::Bytes("refused", status, WebReply::kText);
+    }
+    void Served(const WebContext&, const WebReply&, double) override {}
+    void LimitHit(Limit, const std::string&) override {}
+
     httplib::Client Client() const { return httplib::Client("127.0.0.1", port); }
 
-    httplib::Server server;
+    HttpListener listener;
     int port = 0;
-    std::thread thread;
     std::mutex mutex;
     std::function<WebReply(const WebContext&)> handler;
     WebContext seen;  // the last request's context, as created
@@ -170,6 +179,17 @@ TEST_F(WebContextTest, AReplysOwnHeadersAreSentBesideTheCrossOriginOnes) {
     res = Client().Get("/q?q");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "");
+    // Handled on the blocking pool, answered from the loop.
+    res = Client().Get("/pool?q=z");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "z");
+    // HEAD: the headers of the reply without its body.
+    handler = [](const WebContext&) { return WebReply::Of("four"); };
+    res = Client().Head("/q");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Length"), "4");
+    EXPECT_TRUE(res->body.empty());
 }
 
 }  // namespace

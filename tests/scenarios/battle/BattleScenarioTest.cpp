@@ -139,6 +139,12 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         ASSERT_NE(wave, nullptr);
         s.RunFor(1.0);
         EXPECT_EQ(wave->CountDown(), 2.f);
+        // Its pages, one at a time; "To battle" closes it from any of them.
+        EXPECT_NE(s.Find("Battle Screen/Tutorial/Page 1"), nullptr);
+        Tap(s, "Battle Screen/Tutorial/Next");
+        EXPECT_EQ(s.Find("Battle Screen/Tutorial/Page 1"), nullptr);
+        EXPECT_NE(s.Find("Battle Screen/Tutorial/Page 2"), nullptr);
+        EXPECT_EQ(Time::TimeScale(), 0.f);
         Tap(s, "Battle Screen/Tutorial/Close");
         EXPECT_EQ(Time::TimeScale(), 1.f);
         EXPECT_EQ(s.Find("Battle Screen/Tutorial"), nullptr);
@@ -194,6 +200,11 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         s.GetEngine().Scenes().LoadScene("BattleStart");
         s.Step(2);
         EXPECT_EQ(Text(s, "Start Canvas/Start Screen/Reward Panel/Reward Points"), points);
+        const UIText* next = s.Get<UIText>("Start Canvas/Start Screen/Milestone Panel/Next");
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->Text().rfind("Next at ", 0), 0u) << next->Text();
+        const UIText* won = s.Get<UIText>("Start Canvas/Start Screen/Milestone Panel/Unlocked");
+        EXPECT_EQ(won->Text().find("a fuller purse") != std::string::npos, points >= 10) << won->Text();
         Tap(s, "Start Canvas/Start Screen/Buttons/Town");
         EXPECT_TRUE(s.RunUntil([] { return In("Level1"); }, 2.0)) << "and back from the start screen";
     }

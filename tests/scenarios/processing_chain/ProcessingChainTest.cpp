@@ -5,6 +5,7 @@
 // with their piles empty and the board showing a full batch again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -21,6 +22,7 @@
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
 #include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
+#include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "tests/scenarios/Town.h"
 
 namespace qv {
@@ -93,14 +95,31 @@ TEST_F(ProcessingChain, BuyGrindBakeAndSellThenTheNextStartFindsTheBuildingsOpen
         // A back of wheat into the mill, and all of it back as flour.
         auto* mill = s.Get<PickableTransformerStockpiler>("Mill");
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadToBakery, kRoadWest, kFieldZone}));
-        ASSERT_TRUE(s.RunUntil([&] { return Carried(s, "Wheat") == 8; }, 20.0)) << Carried(s);
+        // The field's crop grows toward each sheaf and is cut back when it is made.
+        Transform* crop = s.Find("Wheat Field/Crop")->transform();
+        float shortest = 1.f, tallest = 0.f;
+        ASSERT_TRUE(s.RunUntil(
+            [&] {
+                shortest = std::min(shortest, crop->LocalScale().y);
+                tallest = std::max(tallest, crop->LocalScale().y);
+                return Carried(s, "Wheat") == 8;
+            },
+            20.0))
+            << Carried(s);
+        EXPECT_LT(shortest, 0.45f);
+        EXPECT_GT(tallest, 0.8f);
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kRoadWest, kRoadToMill, kMillIn}));
         ASSERT_TRUE(s.RunUntil([&] { return Carried(s) == 0; }, 10.0)) << "carrying " << Carried(s);
         EXPECT_GE(mill->UnmodifiedPickables().Count() + mill->ModifiedPickables().Count(), 7)
             << "piled on the hopper";
+        auto* sails = s.Get<SpinWhileWorking>("Mill/Sails");
+        EXPECT_TRUE(s.RunUntil([&] { return sails->CurrentSpeed() > 45.f; }, 3.0))
+            << "the sails turn as it grinds";
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kMillOut}));
         ASSERT_TRUE(s.RunUntil([&] { return Carried(s, "Flour") == 8; }, 15.0)) << "carrying " << Carried(s);
         EXPECT_TRUE(mill->UnmodifiedPickables().Empty());
+        EXPECT_TRUE(s.RunUntil([&] { return sails->CurrentSpeed() == 0.f; }, 3.0))
+            << "and stop when it is done";
 
         // Flour goes in until the bakery needs wheat; wheat from the field completes two batches.
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kBakeryIn}));

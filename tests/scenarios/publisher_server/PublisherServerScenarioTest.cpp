@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
 #include "engine/net/Browser.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITexture.h"
+#include "gameplay/data/IntVariable.h"
 #include "publisher/client/EntryGame.h"
 #include "publisher/server/Admin.h"
 #include "publisher/server/DevSetup.h"
@@ -48,6 +50,7 @@ class PublisherServerScenario : public ::testing::Test {
 
         settings = ServerSettings::Load(dir / "server");
         settings.port = 0;
+        settings.metrics_port = 0;
         settings.threads = 8;
         storage = OpenStorage({settings.SqlitePath(), "", 4});
         Admin admin(*storage);
@@ -157,7 +160,10 @@ TEST_F(PublisherServerScenario, LoginRealNameBannersAndAGiftCodeAgainstTheRealSe
         EXPECT_EQ(opened, (std::vector<std::string>{"https://game.example/event/3"}));
         s.Tap(CentreOf(s, "Entry Screen/Activities Panel/Close"));
 
-        // The gift code, twice: granted once.
+        // The gift code, twice: granted once, and the player sees both outcomes.
+        auto* money = Assets::Load<IntVariable>("assets/pickables/variables/Money");
+        const int coins = money->RuntimeValue();
+        const char* const outcomes[] = {"领取成功：金币 ×100", "礼包码无效或已领取"};
         for (int attempt = 0; attempt < 2; ++attempt) {
             s.Tap(CentreOf(s, "Entry Screen/Gift Button"));
             ASSERT_TRUE(Showing(s, "Entry Screen/Gift Code Panel"));
@@ -166,7 +172,10 @@ TEST_F(PublisherServerScenario, LoginRealNameBannersAndAGiftCodeAgainstTheRealSe
             ASSERT_NE(code, nullptr);
             if (code->Text() != "NEW&YEAR 2025") s.Type("NEW&YEAR 2025");
             s.Tap(CentreOf(s, "Entry Screen/Gift Code Panel/Confirm"));
-            s.RunFor(0.1);
+            auto* outcome = s.Get<UIText>("Entry Screen/Gift Code Panel/Msg");
+            ASSERT_TRUE(WaitFor(s, [&] { return outcome && outcome->Text() == outcomes[attempt]; }))
+                << (outcome ? outcome->Text() : "no message");
+            EXPECT_EQ(money->RuntimeValue(), coins + 100) << attempt;
             s.Tap(CentreOf(s, "Entry Screen/Gift Code Panel/Close"));
         }
         ASSERT_TRUE(WaitFor(s, [&] { return Count(R"("path":"/v1/user/giftcode","status":200)") == 2; }));

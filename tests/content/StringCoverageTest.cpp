@@ -1,0 +1,72 @@
+// Every text a player reads in the shipped content has its versions in the string table, so that the
+// game speaks each of its languages everywhere.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Content.h"
+#include "engine/ui/StringTable.h"
+
+namespace qv {
+namespace {
+namespace fs = std::filesystem;
+
+// Scenes for the game's makers, not its players.
+const std::set<std::string> kWorkshopScenes = {"Demo.scene.json", "Sample.scene.json",
+                                               "ModelGallery.scene.json"};
+
+// Numbers, signs and names read the same in every language.
+bool NeedsWords(const std::string& text) {
+    if (text == "TapTap") return false;
+    for (unsigned char c : text)
+        if (std::isalpha(c) || c >= 0x80) return true;
+    return false;
+}
+
+void Collect(const nlohmann::json& node, std::set<std::string>& texts) {
+    if (node.is_object()) {
+        const auto type = node.find("type");
+        const bool textual = type != node.end() && type->is_string() &&
+                             (*type == "UIText" || *type == "WorldText" || *type == "UIInputField");
+        for (const auto& [key, value] : node.items()) {
+            if (textual && (key == "_text" || key == "_placeholder") && value.is_string())
+                texts.insert(value.get<std::string>());
+            Collect(value, texts);
+        }
+    } else if (node.is_array()) {
+        for (const auto& v : node) Collect(v, texts);
+    }
+}
+
+TEST(StringCoverage, EveryTextOfTheShippedScenesAndPrefabsIsInTheTable) {
+    StringTable::LoadFromContent();
+    ASSERT_EQ(StringTable::Languages(), (std::vector<std::string>{"en", "zh-Hans"}));
+    const std::vector<std::string> all = StringTable::AllTexts();
+    const std::set<std::string> known(all.begin(), all.end());
+    for (const char* folder : {"scenes", "prefabs"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(Content::PathOf(folder))) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || !name.ends_with(".json") || kWorkshopScenes.count(name)) continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const auto doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+            ASSERT_FALSE(doc.is_discarded()) << entry.path();
+            std::set<std::string> texts;
+            Collect(doc, texts);
+            for (const std::string& t : texts) {
+                if (!NeedsWords(t)) continue;
+                EXPECT_TRUE(known.count(t)) << "\"" << t << "\" in " << entry.path()
+                                            << ": give it its versions in content/strings/texts.json";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv
