@@ -38,6 +38,8 @@ namespace {
 
 // The longest frame the game is given: a page that was frozen for a while goes on where it stopped.
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+// How many frames of the first level show before the sound opens and makes its music (a long step).
+constexpr unsigned long long kSoundAfterLevelFrames = 20;
 // Animation frames come a little early or late: a frame at the target rate is not skipped for that.
 constexpr double kPaceSlackMs = 2.0;
 
@@ -101,7 +103,7 @@ void Frame() {
         const double end = emscripten_get_now();
         if (g.firstLevelFrameMs < 0) g.firstLevelFrameMs = end;
         g.levelFrameMs += end - now;
-        ++g.levelFrames;
+        if (++g.levelFrames == kSoundAfterLevelFrames) AudioService::Get().OpenDevice();
     }
 }
 
@@ -136,8 +138,9 @@ int RunInBrowser(const AppOptions& options) {
         return 1;
     }
     if (!options.contentDir.empty()) g.view.SetContentRoot(options.contentDir);
-    // The browser lets sound play only after the player's first touch: the sound opens then (web/pre.js
-    // calls qv_web_sound_on), and the music is made then, not while the town loads.
+    // The sound opens (and its music is made) once the first level shows, not while it loads; or at the
+    // player's first touch if that comes earlier (web/pre.js calls qv_web_sound_on). The browser lets it
+    // be heard only after a touch anyway.
     if (qv_page_had_gesture()) AudioService::Get().OpenDevice();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_beforeunload_callback(nullptr, &OnLeave);

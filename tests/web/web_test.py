@@ -12,6 +12,7 @@ town frame takes.
 """
 import argparse
 import json
+import math
 import os
 import subprocess
 import sys
@@ -39,9 +40,9 @@ def check(condition, what):
         raise Failure(what)
 
 
-def start_server(page):
+def start_server(page, port=0):
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "web-serve.py"), "--dir", page,
-                               "--host", "127.0.0.1", "--port", "0", "--verbose"],
+                               "--host", "127.0.0.1", "--port", str(port), "--verbose"],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     line = server.stdout.readline()
     check("http://localhost:" in line, "the page's server did not start: " + line)
@@ -119,6 +120,7 @@ def png_colours(png):
 
 def run(args):
     results = {}
+    served = ""
     server, url = start_server(args.page)
     browser = Browser()
     # What a player's browser asks them once; a headless one cannot ask.
@@ -177,7 +179,6 @@ def run(args):
         print("web: a touch dragged up walked the player %.2f north, %.2f east" % (moved[2], moved[0]), flush=True)
         check(moved[2] > 2.0 and abs(moved[0]) < 0.5,
               "the first finger should steer north, the second nothing; moved %s" % (moved,))
-        typed_name(browser)
 
         for flags, said in REFUSED:
             shown = refused(browser, url + "?" + flags)
@@ -187,34 +188,48 @@ def run(args):
         walked = nav_walk(browser, url)
         print("web: the worker walked round the wall (%.2f from its middle at most), %d steps" % walked, flush=True)
 
-        browser.navigate(url + "?seed=1&fixed-dt=%.9f" % STEP)
-        wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 1.0, "the town for the phones", 120)
-        results["phones"] = phones(browser, args.out)
-        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
-
         # The network cut (the server gone, the browser offline): the next start plays from what the
         # page kept, with the save as it was.
+        # A walk round the square from the content plays in it.
+        browser.navigate(url + "?seed=1&fixed-dt=%.9f&input-script=scripts/walk.json" % STEP)
+        wait_for(browser, in_town, "the town before the network is cut", 120)
         server.terminate()
-        served = server.communicate()[0]
+        served += server.communicate()[0]
         server = None
         browser.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                      uploadThroughput=-1)
         reload(browser)
-        wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 3.0 and s.get("screen") == [1280, 720],
-                 "the town with the network off", 120)
+        wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 0.3, "the town with the network off", 120)
         offline_money = ui_text(browser, MONEY)
-        moved = touch_walk(browser)
+        start = position(browser, "Player")
+        wait_for(browser, lambda s: s.get("time", 0) > 3.5, "the walk with the network off", 60)
+        end = position(browser, "Player")
+        shot = browser.screenshot()
         with open(os.path.join(args.out, "offline.png"), "wb") as f:
-            f.write(browser.screenshot())
-        print("web: with the network off the page started again: money %s, a touch walked the player %.2f north"
-              % (offline_money, moved[2]), flush=True)
+            f.write(shot)
+        walked = math.hypot(end[0] - start[0], end[2] - start[2])
+        print("web: with the network off the page started again: money %s, the walk took the player %.2f away"
+              % (offline_money, walked), flush=True)
         check(offline_money == money, "offline, the money should be %r, the page shows %r" % (money, offline_money))
-        check(moved[2] > 2.0, "offline, the game does not play (the player moved %s)" % (moved,))
+        check(walked > 2.0, "offline, the game does not play (the player moved %.2f)" % walked)
+        check(png_colours(shot) >= 20, "offline, the canvas shows no town")
+
+        # The network back (the same server again), for the full font.
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+        server, _ = start_server(args.page, int(url.rsplit(":", 1)[1].strip("/")))
+        browser.navigate(url + "?seed=1&fixed-dt=%.9f" % STEP)
+        wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 3.0, "the town for typing", 120)
+        typed_name(browser)
+
+        browser.navigate(url + "?seed=1&fixed-dt=%.9f" % STEP)
+        wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 1.0, "the town for the phones", 120)
+        results["phones"] = phones(browser, args.out)
     finally:
         browser.close()
         if server:
             server.terminate()
-            served = server.communicate()[0]
+            served += server.communicate()[0]
     logins = [line for line in served.splitlines() if "GET /v1/user/login?" in line]
     print("web: the publisher's server saw %d login requests" % len(logins), flush=True)
     check(logins, "no login request reached the server through the browser's fetch")
