@@ -1,7 +1,7 @@
 // Feeds arbitrary request targets to the account server's checks: the strict query reader, the
-// signature and time window, and the identity-number check. Nothing may crash; a request is accepted
-// only with the right signature and a time in the window; and the same query signed right is never
-// refused for its signature.
+// signature and time window (in every time zone), and the identity-number check. Nothing may crash; a request
+// is accepted only with the right signature and a time in the window; and the same query signed right is
+// never refused for its signature.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,7 +36,10 @@ void Check(const QueryString& q) {
                                         *q.Get("sign")))
         std::abort();
     const auto t = RequestVerifier::ParseTime(time);
-    if (!t || *t < kNow - kWindow || *t > kNow + kWindow) std::abort();
+    if (!t || !RequestVerifier::InSomeZone(*t, kNow, kWindow)) std::abort();
+    if (*t < kNow + RequestVerifier::kEarliestOffset - kWindow ||
+        *t > kNow + RequestVerifier::kLatestOffset + kWindow)
+        std::abort();
     if (const auto id = q.Get("id_card")) {
         IdCardNumber::Check(*id, std::chrono::year_month_day{std::chrono::year(2026), std::chrono::month(1),
                                                              std::chrono::day(1)});

@@ -14,6 +14,8 @@
 #include "gameplay/booting/FrameRateUnlocker.h"
 #include "gameplay/booting/GameBooter.h"
 #include "gameplay/booting/LoadingScreenTween.h"
+#include "gameplay/camera/CameraOccluder.h"
+#include "gameplay/camera/OccluderCutaway.h"
 #include "gameplay/data/AutomaticSaveLoad.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/data/SaveManager.h"
@@ -21,6 +23,7 @@
 #include "gameplay/data/database/GatheringToolDatabase.h"
 #include "gameplay/data/database/GatheringToolDefinitionLookup.h"
 #include "gameplay/economy/AnimatedResourceEntity.h"
+#include "gameplay/economy/AwayEarnings.h"
 #include "gameplay/economy/FloatingImageResourceAnimator.h"
 #include "gameplay/economy/FloatingTextResourceAnimator.h"
 #include "gameplay/economy/ResourceSpender.h"
@@ -40,6 +43,7 @@
 #include "gameplay/guidance/Guidance.h"
 #include "gameplay/guidance/GuidanceStep.h"
 #include "gameplay/helpers/RowColumnHeight.h"
+#include "gameplay/hud/HudLabelGuard.h"
 #include "gameplay/interactables/GatheringToolSeller.h"
 #include "gameplay/interactables/InteractablePopup.h"
 #include "gameplay/interactables/InteractableTweener.h"
@@ -57,6 +61,7 @@
 #include "gameplay/level_generation/Portal.h"
 #include "gameplay/level_generation/SpawnableGroup.h"
 #include "gameplay/level_generation/Tile.h"
+#include "gameplay/menus/AccountMenu.h"
 #include "gameplay/menus/PauseMenu.h"
 #include "gameplay/monitors/ConditionMonitorEntity.h"
 #include "gameplay/monitors/IntVariableMonitor.h"
@@ -82,6 +87,8 @@
 #include "gameplay/processors/transformers/SpinWhileWorking.h"
 #include "gameplay/processors/transformers/StockpilerDefinition.h"
 #include "gameplay/processors/transformers/StockpilerRuleset.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
+#include "gameplay/tweenfeedbacks/PopIn.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/TweenFeedback.h"
@@ -119,6 +126,8 @@ void RegisterGameplayTypes() {
         RegisterAsset<GatheringToolDefinitionLookup>();
         // economy
         RegisterComponent<AnimatedResourceEntity>();
+        RegisterStruct<AwayEarner>();
+        RegisterComponent<AwayEarnings>();
         RegisterAsset<FloatingImageResourceAnimator>();
         RegisterAsset<FloatingTextResourceAnimator>();
         RegisterComponent<ResourceSpender>();
@@ -145,6 +154,11 @@ void RegisterGameplayTypes() {
                                        {"Visited", GuidanceTrigger::Visited}});
         RegisterStruct<GuidanceStep>();
         RegisterComponent<Guidance>();
+        // camera
+        RegisterComponent<CameraOccluder>();
+        RegisterComponent<OccluderCutaway>();
+        // hud
+        RegisterComponent<HudLabelGuard>();
         // helpers
         RegisterStruct<RowColumnHeight>();
         // interactables
@@ -168,6 +182,7 @@ void RegisterGameplayTypes() {
         RegisterStruct<SpawnableGroup>();
         RegisterComponent<Tile>();
         // menus
+        RegisterComponent<AccountMenu>();
         RegisterComponent<PauseMenu>();
         // monitors
         RegisterComponent<ConditionMonitorEntity>();
@@ -197,6 +212,8 @@ void RegisterGameplayTypes() {
         RegisterComponent<PickableTransformerMultipleCondition>();
         RegisterComponent<PickableTransformerStockpiler>();
         RegisterComponent<SpinWhileWorking>();
+        RegisterComponent<ModelBurst>();
+        RegisterComponent<PopIn>();
         RegisterAsset<StockpilerDefinition>();
         RegisterAsset<StockpilerRuleset>();
         // tweenfeedbacks

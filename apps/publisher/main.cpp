@@ -2,6 +2,9 @@
 // certificates, and administer activities and gift codes.
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +52,13 @@ std::string DescribeStorage(const ServerSettings& s) {
 }
 
 int Serve(const std::string& dataFolder, const ServeFlags& f) {
+    // Signals go to one watcher thread, which stops the listener; every other thread blocks them, also
+    // the log's own, which the first message (a warning below, say) may start.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     ServerSettings s = ServerSettings::Load(dataFolder);
     if (!f.listen.empty()) s.listen = f.listen;
     if (f.port >= 0) s.port = f.port;
@@ -75,17 +85,23 @@ int Serve(const std::string& dataFolder, const ServeFlags& f) {
     } else {
         log = RequestLog::ToFile(f.accessLog);
     }
+    // Room for max_connections clients: the usual soft limit of 1024 files would cut them short.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        const rlim_t wanted = static_cast<rlim_t>(s.max_connections) + 256;
+        if (files.rlim_cur < wanted) {
+            files.rlim_cur = std::min(wanted, files.rlim_max);
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        }
+        if (files.rlim_cur < wanted)
+            qv::Log::Warning("Publisher server: only " + std::to_string(files.rlim_cur) +
+                             " open files are allowed; fewer than max_connections clients can connect");
+    }
+
     // SQLite reads run on the event loops beside the storage pool's writes: a connection for each.
     StorageSettings storageSettings = StorageOf(s);
     if (s.database.empty()) storageSettings.connections += s.Loops();
     const auto storage = OpenStorage(storageSettings);
-
-    // Signals go to one watcher thread, which stops the listener; every other thread blocks them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     PublisherServer server(s, *storage, log.get());
     server.Bind();

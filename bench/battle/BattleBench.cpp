@@ -21,6 +21,7 @@
 #include "engine/core/PrefabRef.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "publisher/RegisterPublisherTypes.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void BM_BattleUnits(benchmark::State& state) {
     qv::Application::SetHeadless(true);
     qv::Engine engine;
     qv::RegisterBattleTypes();
+    qv::RegisterPublisherTypes();  // the battle scene holds the play-time guard
     qv::Random::InitState(5);
     qv::Content::SetRoot(QV_CONTENT_ROOT);
     qv::Content::Setup();

@@ -4,12 +4,19 @@
 // Prints requests per second and latency percentiles; fails when any request went wrong.
 //
 //   bench_publisher_load --store sqlite|postgresql [--requests 10000] [--connections 50] [--threads 2]
+//                        [--server-cores N] [--rate R] [--kind returning|new]
+//
+// --server-cores runs the server on N event loops pinned to N cores of its own, wrk on the others;
+// --rate offers that many requests a second (connections pause between requests) instead of as many as
+// the server answers.
 #include <CLI/CLI.hpp>
 
 #include <nlohmann/json.hpp>
 
+#include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "publisher/client/ApiUrl.h"
 #include "publisher/server/Crypto.h"
@@ -43,7 +51,34 @@ struct Run {
     int requests = 10000;
     int connections = 50;
     int threads = 2;
+    int server_cores = 0;  // 0: unpinned, the server's default loops
+    int rate = 0;          // requests a second offered; 0: as fast as answered
 };
+
+// The CPUs this process may use, in order.
+std::vector<int> AllowedCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    return cpus;
+}
+
+// Pins the calling thread (and the threads it starts from now on) to `cpus`.
+void PinTo(const std::vector<int>& cpus) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const int c : cpus) CPU_SET(c, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+std::string CpuList(const std::vector<int>& cpus) {
+    std::string list;
+    for (const int c : cpus) list += (list.empty() ? "" : ",") + std::to_string(c);
+    return list;
+}
 
 // Lua source returning the signed targets; every value is digits, hex or the fixed version.
 std::string PathsFile(const qv::test::TempDir& dir, const Run& run, const std::vector<std::string>& users) {
@@ -92,15 +127,29 @@ int Measure(const Run& run) {
     // told to finish (SIGINT) once all have come: its run is timed, not counted.
     std::atomic<int> served = 0;
     RequestLog log([&served](const std::string&) { ++served; });
+    const std::vector<int> cpus = AllowedCpus();
+    std::vector<std::string> wrkCommand;
+    if (run.server_cores > 0 && static_cast<int>(cpus.size()) > run.server_cores) {
+        const std::vector<int> serverCpus(cpus.begin(), cpus.begin() + run.server_cores);
+        s.threads = run.server_cores;
+        PinTo(serverCpus);  // the server's threads start below and keep it
+        wrkCommand = {"taskset", "-c",
+                      CpuList(std::vector<int>(cpus.begin() + run.server_cores, cpus.end()))};
+    }
     PublisherServer server(s, *storage, &log);
     server.Start();
+    PinTo(cpus);
 
     setenv("QV_LOAD_PATHS", PathsFile(dir, run, users).c_str(), 1);
     setenv("QV_LOAD_THREADS", std::to_string(run.threads).c_str(), 1);
-    qv::test::ChildProcess wrk(
-        {"wrk", "-t" + std::to_string(run.threads), "-c" + std::to_string(run.connections), "-d120s",
-         "--timeout", "10s", "-s", QV_LOAD_SCRIPT, server.Origin()},
-        /*withOutput=*/true);
+    const int pause = run.rate > 0 ? std::max(1, run.connections * 1000 / run.rate) : 0;
+    setenv("QV_LOAD_DELAY_MS", std::to_string(pause).c_str(), 1);
+    for (const std::string& arg :
+         {std::string("wrk"), "-t" + std::to_string(run.threads), "-c" + std::to_string(run.connections),
+          std::string("-d120s"), std::string("--timeout"), std::string("10s"), std::string("-s"),
+          std::string(QV_LOAD_SCRIPT), server.Origin()})
+        wrkCommand.push_back(arg);
+    qv::test::ChildProcess wrk(wrkCommand, /*withOutput=*/true);
     // A connection's worth more, so that wrk has surely seen the first `requests` answers arrive.
     const int enough = run.requests + run.connections;
     while (served < enough && !wrk.Exited()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -118,11 +167,15 @@ int Measure(const Run& run) {
     const int answered = r["answered"], refused = r["refused"];
     const int errors = r["socket_errors"].get<int>() + r["status_errors"].get<int>() + refused;
     const double seconds = r["seconds"];
+    const std::string cores =
+        run.server_cores > 0 ? ", server on " + std::to_string(run.server_cores) + " cores" : "";
+    const std::string offered = run.rate > 0 ? ", offered " + std::to_string(run.rate) + "/s" : "";
     std::printf(
-        "publisher login load: %s, %s users: %d signed logins over %d connections: %.0f requests/s, "
+        "publisher login load: %s, %s users%s%s: %d signed logins over %d connections: %.0f requests/s, "
         "p50 %.2f ms, p99 %.2f ms, max %.2f ms, %d errors\n",
-        run.store.c_str(), run.kind.c_str(), answered, run.connections, answered / seconds,
-        r["p50_ms"].get<double>(), r["p99_ms"].get<double>(), r["max_ms"].get<double>(), errors);
+        run.store.c_str(), run.kind.c_str(), cores.c_str(), offered.c_str(), answered, run.connections,
+        answered / seconds, r["p50_ms"].get<double>(), r["p99_ms"].get<double>(), r["max_ms"].get<double>(),
+        errors);
     const auto counts = storage->Counts();
     const int64_t expectedUsers = run.kind == "new" ? answered : 1000;
     if (errors != 0 || answered < run.requests || counts.users < expectedUsers) {
@@ -145,13 +198,20 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(100, 1000000));
     cli.add_option("--connections", run.connections, "Connections kept open")->check(CLI::Range(1, 1000));
     cli.add_option("--threads", run.threads, "wrk threads")->check(CLI::Range(1, 64));
+    cli.add_option("--server-cores", run.server_cores,
+                   "Event loops of the server, pinned to cores of their own")
+        ->check(CLI::Range(0, 256));
+    cli.add_option("--rate", run.rate, "Requests a second offered (0: as fast as answered)")
+        ->check(CLI::Range(0, 10000000));
+    std::vector<std::string> kinds = {"returning", "new"};
+    cli.add_option("--kind", kinds, "returning, new, or both")->check(CLI::IsMember({"returning", "new"}));
     CLI11_PARSE(cli, argc, argv);
     if (run.connections < run.threads) run.threads = run.connections;
     if (qv::test::RunProgram({"wrk", "--version"}) < 0) {
         std::fprintf(stderr, "wrk is not installed (tools/deps.sh installs it): the load run is skipped\n");
         return kSkipped;
     }
-    for (const char* kind : {"returning", "new"}) {
+    for (const std::string& kind : kinds) {
         run.kind = kind;
         if (const int rc = Measure(run); rc != 0) return rc;
     }

@@ -3,6 +3,14 @@
 -- server has answered them all, and done() prints one JSON line with the figures.
 local paths = dofile(os.getenv("QV_LOAD_PATHS"))
 local threads = {}
+-- With a pause between a connection's requests the load is offered at a rate rather than as fast as the
+-- server answers (QV_LOAD_DELAY_MS, whole milliseconds; none when 0).
+local pause = tonumber(os.getenv("QV_LOAD_DELAY_MS") or "0")
+if pause > 0 then
+   function delay()
+      return pause
+   end
+end
 
 function setup(thread)
    thread:set("index", #threads)

@@ -114,6 +114,7 @@ void Run(benchmark::State& state, bool shadows, bool drawUi) {
     town.scene->SetSettings({.fastPaths = state.range(0) != 0});
     for (int i = 0; i < 10; ++i) town.Draw(shadows, drawUi);
     double cpu = 0;
+    const int rebuilds = town.scene->Batcher().Rebuilds();
     for (auto _ : state) {
         town.engine.Frame(kFrame);
         const auto start = std::chrono::steady_clock::now();
@@ -127,6 +128,8 @@ void Run(benchmark::State& state, bool shadows, bool drawUi) {
     state.counters["cpu_ms"] = 1e3 * cpu / frames;
     state.counters["meshes"] = static_cast<double>(town.frame.items.size());
     state.counters["draw_calls"] = static_cast<double>(town.scene->DrawCalls());
+    // Batches of still meshes rebuilt per frame (something settled, moved or went).
+    state.counters["rebuilds"] = static_cast<double>(town.scene->Batcher().Rebuilds() - rebuilds) / frames;
 }
 
 // fast:0 draws the straightforward way (every face, scene order, one program that may sample), fast:1

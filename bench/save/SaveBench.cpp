@@ -132,6 +132,7 @@ void BM_FrameWithSave(benchmark::State& state) {
     auto* changed = static_cast<qv::IntVariable*>(f.manager.Saveables()[0]);
     changed->SetSaveAtOnce(true);
     const uint64_t filesBefore = f.manager.FilesWritten();
+    const uint64_t allocsBefore = qv::bench::Allocations();
     double slowest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -146,6 +147,8 @@ void BM_FrameWithSave(benchmark::State& state) {
     }
     state.counters["files_written"] = static_cast<double>(f.manager.FilesWritten() - filesBefore);
     state.counters["slowest_frame_ms"] = slowest * 1e3;
+    state.counters["allocs_per_frame"] = static_cast<double>(qv::bench::Allocations() - allocsBefore) /
+                                         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWithSave)
     ->ArgNames({"values", "save"})

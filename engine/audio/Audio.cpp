@@ -15,6 +15,10 @@ void Audio::PlayEffect(const SoundEffect* effect) {
     if (AudioService* s = Service()) s->PlayEffect(effect);
 }
 
+void Audio::PlayEffectAt(const SoundEffect* effect, const Vec3& where) {
+    if (AudioService* s = Service()) s->PlayEffectAt(effect, where);
+}
+
 void Audio::PlayMusic(const MusicTrack* track) {
     if (AudioService* s = Service()) s->PlayMusic(track);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/MathUtil.h"
 
 namespace qv {
 
@@ -9,6 +10,8 @@ class SoundEffect;
 class Audio {
   public:
     static void PlayEffect(const SoundEffect* effect);
+    // Panned by where it happens in the world, as the main camera sees it.
+    static void PlayEffectAt(const SoundEffect* effect, const Vec3& where);
     static void PlayMusic(const MusicTrack* track);
     static void StopMusic(const MusicTrack* track = nullptr);
     static float EffectsVolume();

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/audio/MixerDevice.h"
 #include "engine/audio/MusicTrack.h"
 #include "engine/audio/SoundEffect.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -62,26 +66,56 @@ double AudioService::Now() const {
     return Engine::HasInstance() ? Engine::Instance().GetClock().unscaledTime : 0.0;
 }
 
-const AudioService::Synthesised* AudioService::ClipOf(const SoundEffect& effect) {
-    auto& slot = _clips[&effect];
+const AudioService::Synthesised* AudioService::ClipOf(const SoundEffect& effect, int step) {
+    auto& steps = _clips[&effect];
+    if (steps.size() <= static_cast<size_t>(step)) steps.resize(static_cast<size_t>(step) + 1);
+    auto& slot = steps[static_cast<size_t>(step)];
     if (!slot || slot->revision != effect.Revision()) {
         auto made = std::make_unique<Synthesised>();
-        made->clip = _device->MakeClip(SoundSynth::RenderEffect(effect, _device->SampleRate()));
+        const float pitch = std::exp2(effect.PitchStep() * static_cast<float>(step) / 12.f);
+        made->clip = _device->MakeClip(SoundSynth::RenderEffect(effect, _device->SampleRate(), pitch));
         made->revision = effect.Revision();
         slot = std::move(made);
     }
     return slot.get();
 }
 
+float AudioService::PanOf(const Vec3& where) {
+    const Camera* camera = Camera::Main();
+    if (!camera) return 0.f;
+    const Vec4 view = camera->ViewMatrix() * Vec4(where, 1.f);
+    // Behind the camera or very near it, the side still tells; the depth only scales the screen's width.
+    const float depth = std::max(-view.z, 1.f);
+    const float halfWidth =
+        depth * std::tan(glm::radians(camera->DrawnFieldOfView()) * 0.5f) * camera->Aspect();
+    return std::clamp(view.x / halfWidth, -1.f, 1.f) * kPanWidth;
+}
+
 void AudioService::PlayEffect(const SoundEffect* effect) {
+    Play(effect, 0.f);
+}
+
+void AudioService::PlayEffectAt(const SoundEffect* effect, const Vec3& where) {
+    if (effect) Play(effect, PanOf(where));
+}
+
+void AudioService::Play(const SoundEffect* effect, float pan) {
     if (!effect || effect->Layers().empty()) return;
+    const double now = Now();
     const VoiceLimiter::Limits limits{effect->MaxVoices(), effect->MinInterval()};
-    const VoiceLimiter::Admission admitted = _limiter.Request(effect, Now(), effect->Length(), limits);
+    const VoiceLimiter::Admission admitted = _limiter.Request(effect, now, effect->Length(), limits);
     if (!admitted.start) return;
-    ++_starts[effect];
+    EffectState& state = _effects[effect];
+    const bool inRun = state.starts > 0 && now - state.lastStart <= effect->RunGap();
+    state.step = inRun && effect->PitchStep() != 0.f ? std::min(state.step + 1, effect->PitchSteps()) : 0;
+    state.lastStart = now;
+    state.pitch = std::exp2(effect->PitchStep() * static_cast<float>(state.step) / 12.f);
+    state.pan = pan;
+    ++state.starts;
     if (!_device || _paused) return;
     if (admitted.stopChannel >= 0) _device->Stop(admitted.stopChannel, kStealFadeMs);
-    const int channel = _device->PlayEffect(*ClipOf(*effect)->clip, effect->Volume() * _effectsVolume);
+    const int channel =
+        _device->PlayEffect(*ClipOf(*effect, state.step)->clip, effect->Volume() * _effectsVolume, pan);
     if (channel >= 0) _limiter.SetChannel(channel);
 }
 
@@ -156,8 +190,18 @@ void AudioService::SetPaused(bool paused) {
 }
 
 int AudioService::Starts(const SoundEffect* effect) const {
-    const auto found = _starts.find(effect);
-    return found == _starts.end() ? 0 : found->second;
+    const auto found = _effects.find(effect);
+    return found == _effects.end() ? 0 : found->second.starts;
+}
+
+float AudioService::LastPitch(const SoundEffect* effect) const {
+    const auto found = _effects.find(effect);
+    return found == _effects.end() ? 1.f : found->second.pitch;
+}
+
+float AudioService::LastPan(const SoundEffect* effect) const {
+    const auto found = _effects.find(effect);
+    return found == _effects.end() ? 0.f : found->second.pan;
 }
 
 int AudioService::Sounding(const SoundEffect* effect) const {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/VoiceLimiter.h"
 #include "engine/core/EngineService.h"
+#include "engine/core/MathUtil.h"
 
 namespace qv {
 
@@ -30,8 +31,14 @@ class AudioService final : public EngineService {
     bool OpenDevice();
     bool DeviceOpen() const { return _device != nullptr; }
 
-    // Starts the effect unless its voice limit drops it. Null plays nothing.
+    // Starts the effect unless its voice limit drops it, from the middle. Null plays nothing.
     void PlayEffect(const SoundEffect* effect);
+    // The same, panned left or right by where the point shows on the main camera's screen (from the
+    // middle without a camera).
+    void PlayEffectAt(const SoundEffect* effect, const Vec3& where);
+    // -1 (far left) to 1 (far right) for a world point, as PlayEffectAt pans it; never quite one ear.
+    static float PanOf(const Vec3& where);
+    static constexpr float kPanWidth = 0.7f;
     // Fades the track in over the current one (once it is synthesised); the track already playing plays
     // on.
     void PlayMusic(const MusicTrack* track);
@@ -52,6 +59,9 @@ class AudioService final : public EngineService {
     int Starts(const SoundEffect* effect) const;
     // Voices of the effect sounding now.
     int Sounding(const SoundEffect* effect) const;
+    // The pitch (1 as written, 2 an octave up) and the pan of the effect's last start that was heard.
+    float LastPitch(const SoundEffect* effect) const;
+    float LastPan(const SoundEffect* effect) const;
 
     // After the frame's scene changes: a music stop asked for this frame, unless the next scene asked for
     // the same track again.
@@ -60,16 +70,24 @@ class AudioService final : public EngineService {
 
   private:
     struct Synthesised;
+    struct EffectState {
+        int starts = 0;
+        int step = 0;  // rises so far in the current run
+        double lastStart = 0;
+        float pitch = 1.f, pan = 0.f;
+    };
     double Now() const;
-    const Synthesised* ClipOf(const SoundEffect& effect);
+    void Play(const SoundEffect* effect, float pan);
+    const Synthesised* ClipOf(const SoundEffect& effect, int step);
     void StartMusic(const MusicTrack& track);
     void FinishMusicJobs();
 
     std::unique_ptr<MixerDevice> _device;
     bool _deviceTried = false;
     VoiceLimiter _limiter;
-    std::unordered_map<const SoundEffect*, std::unique_ptr<Synthesised>> _clips;
-    std::unordered_map<const SoundEffect*, int> _starts;
+    // Per effect, one clip for each pitch step of a run that has been heard.
+    std::unordered_map<const SoundEffect*, std::vector<std::unique_ptr<Synthesised>>> _clips;
+    std::unordered_map<const SoundEffect*, EffectState> _effects;
     std::unique_ptr<Synthesised> _musicClip;
     std::unique_ptr<Synthesised> _retiredMusic;  // fading out
     // Music is synthesised on a worker thread (a tenth of a second for a town track) and starts when

@@ -62,10 +62,15 @@ std::shared_ptr<MixerDevice::Clip> MixerDevice::MakeClip(const std::vector<float
     return clip;
 }
 
-int MixerDevice::PlayEffect(const Clip& clip, float volume) {
+int MixerDevice::PlayEffect(const Clip& clip, float volume, float pan) {
     if (!clip.chunk) return -1;
     const int channel = Mix_PlayChannel(-1, clip.chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, ToMixerVolume(volume));
+    if (channel < 0) return channel;
+    Mix_Volume(channel, ToMixerVolume(volume));
+    // A balance: the middle keeps both sides at full, so centred sounds are as loud as ever.
+    const float p = std::clamp(pan, -1.f, 1.f);
+    const auto side = [](float gain) { return static_cast<Uint8>(std::lround(std::min(1.f, gain) * 255.f)); };
+    Mix_SetPanning(channel, side(1.f - p), side(1.f + p));
     return channel;
 }
 

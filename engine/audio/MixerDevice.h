@@ -22,8 +22,9 @@ class MixerDevice {
 
     int SampleRate() const { return _rate; }
     std::shared_ptr<Clip> MakeClip(const std::vector<float>& mono) const;
-    // On a free effect channel; the channel, or -1 when every one is busy.
-    int PlayEffect(const Clip& clip, float volume);
+    // On a free effect channel, panned from -1 (left) to 1 (right); the channel, or -1 when every one
+    // is busy.
+    int PlayEffect(const Clip& clip, float volume, float pan = 0.f);
     // On music channel 0 or 1, looping, rising over fadeInMs.
     void PlayMusic(int channel, const Clip& clip, float volume, int fadeInMs);
     void SetVolume(int channel, float volume);

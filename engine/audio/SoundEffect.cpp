@@ -9,7 +9,8 @@ namespace qv {
 
 namespace {
 constexpr int32_t kMostVoices = 16;
-constexpr float kLongest = 10.f;  // seconds: effects are short
+constexpr float kLongest = 10.f;      // seconds: effects are short
+constexpr float kHighestStep = 12.f;  // semitones
 }  // namespace
 
 void SoundEffect::Reflect(TypeBuilder<SoundEffect>& b) {
@@ -17,6 +18,9 @@ void SoundEffect::Reflect(TypeBuilder<SoundEffect>& b) {
     b.Field("_volume", &SoundEffect::_volume);
     b.Field("_maxVoices", &SoundEffect::_maxVoices);
     b.Field("_minInterval", &SoundEffect::_minInterval);
+    b.Field("_pitchStep", &SoundEffect::_pitchStep);
+    b.Field("_pitchSteps", &SoundEffect::_pitchSteps);
+    b.Field("_runGap", &SoundEffect::_runGap);
 }
 
 void SoundEffect::SetLayers(std::vector<ToneLayer> layers) {
@@ -46,6 +50,13 @@ void SoundEffect::OnValidate() {
         _volume = std::clamp(_volume >= 0.f ? _volume : 0.f, 0.f, 1.f);
     }
     if (!(_minInterval >= 0.f)) _minInterval = 0.f;
+    if (!(_pitchStep >= -kHighestStep && _pitchStep <= kHighestStep) || _pitchSteps < 0 ||
+        _pitchSteps > SoundEffect::kMostPitchSteps) {
+        Log::Error("SoundEffect: _pitchStep must be -12 to 12 semitones and _pitchSteps 0 to 24", this);
+        _pitchStep = std::clamp(_pitchStep == _pitchStep ? _pitchStep : 0.f, -kHighestStep, kHighestStep);
+        _pitchSteps = std::clamp(_pitchSteps, 0, SoundEffect::kMostPitchSteps);
+    }
+    if (!(_runGap >= 0.f)) _runGap = 0.f;
     for (ToneLayer& l : _layers) {
         if (!(l.duration > 0.f && l.duration <= kLongest) || !(l.start >= 0.f && l.start <= kLongest)) {
             Log::Error("SoundEffect: a layer's start and duration must be within 0 to 10 s", this);

@@ -101,9 +101,13 @@ void SoundSynth::AddLayer(const ToneLayer& l, int rate, std::vector<float>& out)
     }
 }
 
-std::vector<float> SoundSynth::RenderEffect(const SoundEffect& effect, int rate) {
+std::vector<float> SoundSynth::RenderEffect(const SoundEffect& effect, int rate, float pitch) {
     std::vector<float> out(static_cast<size_t>(effect.Length() * static_cast<float>(rate)) + 1, 0.f);
-    for (const ToneLayer& l : effect.Layers()) AddLayer(l, rate, out);
+    for (ToneLayer l : effect.Layers()) {
+        l.frequency *= pitch;
+        l.frequencyEnd *= pitch;
+        AddLayer(l, rate, out);
+    }
     Normalise(out, kPeak);
     // Two milliseconds of fade at each end: no click when a voice starts or is cut off.
     const size_t fade = std::min(out.size() / 2, static_cast<size_t>(rate / 500));
@@ -150,6 +154,11 @@ std::vector<float> SoundSynth::RenderMusic(const Score& score, int rate) {
     for (int repeat = 0; repeat <= 3 && delay > 0; ++repeat, gain *= score.echo)
         for (size_t i = 0; i < out.size(); ++i)
             out[(i + static_cast<size_t>(repeat) * delay) % out.size()] += gain * lead[i];
+    // A gentle saturation before the peak is set: the quiet parts come up, so the track holds its level
+    // on a phone's small speaker without a louder peak.
+    const float drive = std::tanh(kMusicDrive);
+    Normalise(out, 1.f);
+    for (float& v : out) v = std::tanh(kMusicDrive * v) / drive;
     Normalise(out, kPeak);
     return out;
 }

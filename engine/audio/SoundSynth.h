@@ -14,8 +14,9 @@ struct ToneLayer;
 // fixed seed, so a sound is the same at every start.
 class SoundSynth {
   public:
-    // The effect's layers mixed and scaled to a common peak, with no click at either end.
-    static std::vector<float> RenderEffect(const SoundEffect& effect, int sampleRate);
+    // The effect's layers mixed and scaled to a common peak, with no click at either end; pitch scales
+    // every layer's frequencies (2 is an octave up), the timing stays.
+    static std::vector<float> RenderEffect(const SoundEffect& effect, int sampleRate, float pitch = 1.f);
     // What music is made from, copied out of a track so that it can be rendered on another thread.
     struct Score {
         float bpm = 90.f;
@@ -33,6 +34,8 @@ class SoundSynth {
     // Adds one layer into out (which it does not grow), starting at its start time.
     static void AddLayer(const ToneLayer& layer, int sampleRate, std::vector<float>& out);
     static constexpr float kPeak = 0.8f;
+    // How hard the music is pushed into its soft limit (tanh) before it is scaled to kPeak.
+    static constexpr float kMusicDrive = 2.f;
 };
 
 }  // namespace qv

@@ -6,12 +6,6 @@
 
 namespace qv {
 
-#ifdef __EMSCRIPTEN__
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-
 BackgroundFileWriter::~BackgroundFileWriter() {
     {
         std::lock_guard lock(_mutex);
@@ -22,11 +16,11 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 }
 
 void BackgroundFileWriter::Write(std::string path, std::string contents) {
-    if (!kThreads) {
-        std::string error;
-        if (!WriteOne(path, contents, &error)) _errors.push_back(std::move(error));
-        return;
-    }
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the write happens now (into memory; the browser's storage follows).
+    std::string error;
+    if (!WriteOne(path, contents, &error)) _errors.push_back(std::move(error));
+#else
     {
         std::lock_guard lock(_mutex);
         _path = std::move(path);
@@ -35,6 +29,7 @@ void BackgroundFileWriter::Write(std::string path, std::string contents) {
         if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
     }
     _changed.notify_all();
+#endif
 }
 
 bool BackgroundFileWriter::WriteNow(const std::string& path, const std::string& contents,

@@ -120,6 +120,8 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
         Fail(nullptr);
         return false;
     }
+    // Chasers ask for the same point frame after frame: the path to it is already being walked.
+    if (Follows(target)) return true;
     return Plan(target);
 }
 

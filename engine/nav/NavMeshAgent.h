@@ -91,6 +91,8 @@ class NavMeshAgent final : public Component {
     // Whether the coming crowd update looks for shortcuts: once the agent has walked a little way.
     void PlanShortcuts();
     bool Plan(const Vec3& target);
+    // Already on a path planned for exactly this request, which the crowd still follows.
+    bool Follows(const Vec3& target) const;
     void Fail(const char* why);
     void ForgetPath(bool failed);
     // Stands still where it is in the crowd; forgetCorners also drops what it steered by.
@@ -119,6 +121,7 @@ class NavMeshAgent final : public Component {
     Vec3 _navVelocity{0.f};
     bool _hasNavPosition = false;
     Vec3 _requested{0.f};  // what SetDestination was asked
+    Vec3 _planned{0.f};    // the request the current path was planned for
     Vec3 _destination{0.f};
     bool _hasPath = false;
     bool _pathFailed = false;

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxAgentCorners = 64;
 // How far, in radii, an agent walks between two looks for shortcuts along its path. Every frame finds the
 // same shortcuts a few centimetres sooner, at the price of a ray cast per agent and frame.
-constexpr float kShortcutRadii = 0.5f;
+constexpr float kShortcutRadii = 1.f;
 
 Vec3 FromDetour(const float* v) {
     return Vec3(v[0], v[1], v[2]);
@@ -60,7 +60,8 @@ bool NavMeshAgent::Plan(const Vec3& target) {
     const Vec3 endPoint = path.end;
     ag->corridor.reset(start, ag->npos);
     ag->corridor.setCorridor(&endPoint.x, path.polys, path.count);
-    ag->boundary.reset();
+    // The walls around the agent (its local boundary) stay as they are: they follow where it stands,
+    // which a new path does not change; the crowd refreshes them as it walks.
     ag->partial = partial;
     ag->targetRef = path.polys[path.count - 1];
     dtVcopy(ag->targetPos, &endPoint.x);
@@ -72,12 +73,22 @@ bool NavMeshAgent::Plan(const Vec3& target) {
     ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
                                             DT_CROWDAGENT_MAX_CORNERS, &query, &_nav->Filter());
     _destination = endPoint;
+    _planned = target;
     _hasPath = true;
     _pathFailed = false;
     _pathErrorReported = false;
     _status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     _remainingValid = false;
     return true;
+}
+
+bool NavMeshAgent::Follows(const Vec3& target) const {
+    if (!_hasPath || target != _planned || _crowdIndex < 0) return false;
+    const dtCrowdAgent* ag = _nav->Crowd()->getAgent(_crowdIndex);
+    // The crowd replans on its own when a path breaks; then its target is no longer the one planned.
+    const float* end = ag->corridor.getTarget();
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan && end[0] == _destination.x &&
+           end[1] == _destination.y && end[2] == _destination.z;
 }
 
 void NavMeshAgent::StopInCrowd(bool forgetCorners) {

@@ -3,6 +3,7 @@
 #include "engine/render/ModelCache.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/GltfLoader.h"
@@ -86,6 +87,17 @@ LoadedModel Fold(const ModelData& data) {
             Append(piece->mesh, prim.mesh, inKept[i], shared ? base : Vec4(1.f));
         }
     }
+    for (LoadedPart& part : model.parts)
+        for (auto& piece : part.pieces) {
+            Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (const Vertex& v : piece->mesh.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+            if (piece->mesh.vertices.empty()) continue;
+            piece->centre = 0.5f * (lo + hi);
+            piece->radius = 0.5f * glm::length(hi - lo);
+        }
     return model;
 }
 

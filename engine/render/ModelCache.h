@@ -19,6 +19,8 @@ struct ModelPiece {
     MeshData mesh;
     Vec4 color{1.f};
     const ModelImage* image = nullptr;
+    Vec3 centre{0.f};  // a sphere around the triangles, in the part's space
+    float radius = 0;
 
     const GlMesh& Gpu() const;
     const GlTexture* Texture() const;
@@ -53,7 +55,9 @@ LoadedModel Fold(const ModelData& data);
 class ModelCache {
   public:
     const LoadedModel* Get(const std::string& path);
-    void SetContentRoot(std::string root) { _root = std::move(root); }
+    void SetContentRoot(const std::string& root) {
+        if (root != _root) _root = root;
+    }
     void Clear() { _models.clear(); }
 
   private:

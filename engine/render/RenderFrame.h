@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/MathUtil.h"
@@ -14,6 +15,7 @@ enum class MeshShape { Cube, Sphere, Cylinder, Cone, Capsule, Plane, Count };
 struct DrawItem {
     MeshShape shape = MeshShape::Cube;
     const ModelPiece* piece = nullptr;  // drawn instead of the shape when set
+    uint64_t key = 0;                   // the same mesh across frames (0: none); still meshes merge
     Mat4 model{1.f};
     Vec4 color{1.f};
     const GlTexture* texture = nullptr;

@@ -105,7 +105,8 @@ void SceneCollector::Visit(const GameObject& object, RenderFrame& frame, PoseSta
         if (const auto* model = dynamic_cast<const ModelRenderer*>(component.get())) {
             if (!model->Enabled()) continue;
             if (const LoadedModel* loaded = _models->Get(model->Model()))
-                AddModel(*loaded, t.LocalToWorldMatrix(), model->Color(), model->CastShadows(), pose, frame);
+                AddModel(*loaded, t.LocalToWorldMatrix(), model->Color(), model->CastShadows(), pose,
+                         reinterpret_cast<uintptr_t>(model), frame);
             continue;
         }
         const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
@@ -120,6 +121,7 @@ void SceneCollector::Visit(const GameObject& object, RenderFrame& frame, PoseSta
         item.color = renderer->Color();
         item.texture = _textures.Get(renderer->Texture());
         item.castsShadow = renderer->CastShadows() && item.shape != MeshShape::Plane;
+        item.key = reinterpret_cast<uintptr_t>(renderer);
         frame.items.push_back(item);
         if (!pose.animator) AddReceiver(item.model, item.shape == MeshShape::Plane, frame);
     }
@@ -129,7 +131,7 @@ void SceneCollector::Visit(const GameObject& object, RenderFrame& frame, PoseSta
 // Each part's place is its parent's times its own, turned about its origin by the pose when it moves by
 // name; inside an object that already turns as a part, the model's nodes do not turn again.
 void SceneCollector::AddModel(const LoadedModel& model, const Mat4& world, const Vec4& tint, bool shadows,
-                              const PoseState& pose, RenderFrame& frame) {
+                              const PoseState& pose, uint64_t key, RenderFrame& frame) {
     Mat4 base = world;
     if (pose.animator) {
         if (pose.inPart) base = pose.partAbout * base;
@@ -151,6 +153,7 @@ void SceneCollector::AddModel(const LoadedModel& model, const Mat4& world, const
             item.model = m;
             item.color = tint * piece->color;
             item.castsShadow = shadows;
+            item.key = key * 1000003u ^ reinterpret_cast<uintptr_t>(piece.get());
             frame.items.push_back(item);
         }
     }

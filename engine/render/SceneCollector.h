@@ -42,7 +42,7 @@ class SceneCollector {
     };
     void Visit(const GameObject& object, RenderFrame& frame, PoseState pose);
     void AddModel(const LoadedModel& model, const Mat4& world, const Vec4& tint, bool shadows,
-                  const PoseState& pose, RenderFrame& frame);
+                  const PoseState& pose, uint64_t key, RenderFrame& frame);
     void AddReceiver(const Mat4& model, bool isPlane, RenderFrame& frame);
 
     TextureCache& _textures;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -14,6 +15,8 @@
 namespace qv::render {
 namespace {
 
+// Lit per vertex: flat-shaded low-poly faces have one normal per face, so lighting each corner gives
+// the per-pixel picture for the diffuse part at a fraction of a software rasteriser's cost per pixel.
 const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,15 +24,24 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec4 vBase;
+out vec3 vLight;
+out vec3 vSpecular;
 out vec2 vUv;
-out vec4 vColor;
 void main() {
-    vColor = aColor;
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 h = normalize(uToLight + normalize(uEye - world.xyz));
+    float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.08 * step(0.0, diffuse);
+    vBase = uColor * aColor;
+    vLight = uAmbient + uLightColor * diffuse;
+    vSpecular = uLightColor * specular;
     vUv = aUv;
     gl_Position = uViewProj * world;
 }
@@ -37,31 +49,21 @@ void main() {
 
 // One source, three programs: TEXTURED samples always, EITHER samples when uHasTexture says so (a
 // software rasteriser runs both sides of that branch for every pixel), neither never samples.
-const char* kLitFragment = R"(in vec3 vNormal;
-in vec3 vWorld;
+const char* kLitFragment = R"(in vec4 vBase;
+in vec3 vLight;
+in vec3 vSpecular;
 in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vBase;
 #if defined(TEXTURED)
     base *= texture(uTexture, vUv);
 #elif defined(EITHER)
     if (uHasTexture != 0) base *= texture(uTexture, vUv);
 #endif
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 h = normalize(uToLight + normalize(uEye - vWorld));
-    float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.08 * step(0.0, diffuse);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
-    fragColor = vec4(lit, base.a);
+    fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
 }
 )";
 
@@ -77,6 +79,9 @@ void main() { fragColor = uColor; }
 )";
 
 constexpr float kShadowLift = 0.01f;  // keeps the shadow above its receiver in the depth test
+
+// The unit primitives' bounding spheres about their centres (see PrimitiveMeshes.h).
+constexpr float kPrimitiveRadius[] = {0.87f, 0.5f, 1.12f, 0.71f, 1.12f, 7.08f};
 
 bool Closed(const DrawItem& item) {
     return item.piece || item.shape != MeshShape::Plane;
@@ -94,12 +99,16 @@ bool Mirrors(const Mat4& model) {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    _meshes[static_cast<size_t>(MeshShape::Cube)].Upload(primitives::Cube());
-    _meshes[static_cast<size_t>(MeshShape::Sphere)].Upload(primitives::Sphere());
-    _meshes[static_cast<size_t>(MeshShape::Cylinder)].Upload(primitives::Cylinder());
-    _meshes[static_cast<size_t>(MeshShape::Cone)].Upload(primitives::Cone());
-    _meshes[static_cast<size_t>(MeshShape::Capsule)].Upload(primitives::Capsule());
-    _meshes[static_cast<size_t>(MeshShape::Plane)].Upload(primitives::Plane());
+    _meshData[static_cast<size_t>(MeshShape::Cube)] = primitives::Cube();
+    _meshData[static_cast<size_t>(MeshShape::Sphere)] = primitives::Sphere();
+    _meshData[static_cast<size_t>(MeshShape::Cylinder)] = primitives::Cylinder();
+    _meshData[static_cast<size_t>(MeshShape::Cone)] = primitives::Cone();
+    _meshData[static_cast<size_t>(MeshShape::Capsule)] = primitives::Capsule();
+    _meshData[static_cast<size_t>(MeshShape::Plane)] = primitives::Plane();
+    for (size_t i = 0; i < _meshes.size(); ++i) _meshes[i].Upload(_meshData[i]);
+    _meshDataOf = [this](const DrawItem& item) -> const MeshData& {
+        return item.piece ? item.piece->mesh : _meshData[static_cast<size_t>(item.shape)];
+    };
     auto makeLit = [](LitProgram& lit, const char* define) {
         const std::string fragment = std::string(define) + kLitFragment;
         lit.program = std::make_unique<ShaderProgram>(kLitVertex, fragment.c_str());
@@ -143,12 +152,49 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     _ccwFront = CounterClockwiseIsFront(frame.view, frame.projection);
     SetCulling(false, true);
+    Prepare(frame);
     DrawItems(frame);
     if (frame.hasLight && frame.shadowStrength > 0) DrawShadows(frame);
     SetCulling(false, true);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+}
+
+// Where each shadow falls, what the batches draw, and what the camera can see.
+void SceneRenderer::Prepare(const RenderFrame& frame) {
+    const bool shadows = frame.hasLight && frame.shadowStrength > 0;
+    _receiverHeights.resize(frame.items.size());
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        const ShadowReceiver* r =
+            shadows && item.castsShadow ? ReceiverBelow(frame, Vec3(item.model[3])) : nullptr;
+        _receiverHeights[i] = r ? r->height : std::numeric_limits<float>::quiet_NaN();
+    }
+    if (_settings.fastPaths) {
+        _batcher.Update(frame, _receiverHeights, _meshDataOf);
+    } else if (!_batcher.Batches().empty()) {
+        _batcher.Clear();
+    }
+    _frustum.Set(frame.projection * frame.view);
+}
+
+bool SceneRenderer::Visible(const DrawItem& item) const {
+    if (!_settings.fastPaths) return true;
+    Vec3 centre(0.f);
+    float radius = kPrimitiveRadius[static_cast<size_t>(item.shape)];
+    if (item.piece) {
+        centre = item.piece->centre;
+        radius = item.piece->radius;
+    }
+    const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                  glm::length(Vec3(item.model[2]))});
+    return _frustum.SphereVisible(Vec3(item.model * Vec4(centre, 1.f)), radius * scale);
+}
+
+void SceneRenderer::DrawBatch(const GlMesh& mesh) {
+    mesh.Draw();
+    ++_drawCalls;
 }
 
 bool SceneRenderer::CounterClockwiseIsFront(const Mat4& view, const Mat4& projection) {
@@ -210,7 +256,7 @@ void SceneRenderer::SortItems(const RenderFrame& frame) {
     const Vec3 eye(toEye[3]), forward(toEye[2]);
     for (uint32_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
-        if (!Opaque(item)) continue;
+        if (!Opaque(item) || _batcher.Batched(i) || !Visible(item)) continue;
         _order.push_back(i);
         _depth[i] = std::abs(glm::dot(Vec3(item.model[3]) - eye, forward));
     }
@@ -242,13 +288,52 @@ void SceneRenderer::DrawItems(const RenderFrame& frame) {
         MeshOf(item).Draw();
         ++_drawCalls;
     };
-    for (uint32_t i : _order) draw(frame.items[i], Closed(frame.items[i]));
+    // The still solids first, nearest first, in one program and culling state; then the moving ones;
+    // then the still flat ground, and the flat ground that moves.
+    const auto& batches = _batcher.Batches();
+    const Mat4 toEye = glm::inverse(frame.view);
+    const Vec3 eye(toEye[3]);
+    _batchOrder.clear();
+    for (uint32_t b = 0; b < batches.size(); ++b) {
+        const StaticBatcher::Batch& batch = *batches[b];
+        if (batch.uploaded != batch.version) {
+            batch.gpuLit.Upload(batch.lit);
+            batch.gpuShadow.Upload(batch.shadow);
+            batch.uploaded = batch.version;
+        }
+        if (batch.lit.indices.empty() || !_frustum.BoxVisible(batch.min, batch.max)) continue;
+        _batchOrder.push_back(b);
+    }
+    std::sort(_batchOrder.begin(), _batchOrder.end(), [&](uint32_t a, uint32_t b) {
+        const auto da = glm::distance(eye, 0.5f * (batches[a]->min + batches[a]->max));
+        const auto db = glm::distance(eye, 0.5f * (batches[b]->min + batches[b]->max));
+        return da < db;
+    });
+    auto drawBatches = [&](bool flat) {
+        for (uint32_t b : _batchOrder) {
+            if (batches[b]->flat != flat) continue;
+            UseLit(&_plain);
+            SetCulling(!flat, _ccwFront);
+            _plain.program->Set(_plain.model, Mat4(1.f));
+            _plain.program->Set(_plain.normalMatrix, glm::mat3(1.f));
+            _plain.program->Set(_plain.color, Vec4(1.f));
+            DrawBatch(batches[b]->gpuLit);
+        }
+    };
+    drawBatches(false);
+    for (uint32_t i : _order) {
+        if (frame.items[i].shape == MeshShape::Plane && !frame.items[i].piece) continue;
+        draw(frame.items[i], Closed(frame.items[i]));
+    }
+    drawBatches(true);
+    for (uint32_t i : _order)
+        if (frame.items[i].shape == MeshShape::Plane && !frame.items[i].piece) draw(frame.items[i], false);
     // Then the translucent ones, in scene order and both sides, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const DrawItem& item : frame.items)
-        if (!Opaque(item)) draw(item, false);
+        if (!Opaque(item) && Visible(item)) draw(item, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -265,16 +350,24 @@ void SceneRenderer::DrawShadows(const RenderFrame& frame) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    for (const DrawItem& item : frame.items) {
-        if (!item.castsShadow) continue;
-        const ShadowReceiver* receiver = ReceiverBelow(frame, Vec3(item.model[3]));
-        if (!receiver) continue;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (!item.castsShadow || _batcher.Batched(i) || std::isnan(_receiverHeights[i])) continue;
         // Flattened along the light, the faces turned to the light cover a convex mesh's shadow exactly
         // once and come out wound like faces turned up: the others need not be drawn.
         SetCulling(_settings.fastPaths, _ccwFront != Mirrors(item.model));
-        _flat->Set(_f.model, ShadowMatrix(frame.lightDirection, receiver->height + kShadowLift) * item.model);
+        _flat->Set(_f.model,
+                   ShadowMatrix(frame.lightDirection, _receiverHeights[i] + kShadowLift) * item.model);
         MeshOf(item).Draw();
         ++_drawCalls;
+    }
+    // The still casters' shadows, flattened and trimmed to the faces turned to the light already.
+    SetCulling(false, true);
+    _flat->Set(_f.model, Mat4(1.f));
+    for (const auto& batch : _batcher.Batches()) {
+        if (batch->shadow.indices.empty()) continue;
+        if (!_frustum.BoxVisible(batch->shadowMin, batch->shadowMax)) continue;
+        DrawBatch(batch->gpuShadow);
     }
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);

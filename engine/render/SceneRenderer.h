@@ -4,9 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/GlMesh.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatcher.h"
 
 namespace qv::render {
 
@@ -16,9 +18,9 @@ namespace qv::render {
 // On a software rasteriser the pass costs what its pixels cost, so it draws no pixel it need not:
 // closed opaque meshes show only the faces turned to the camera, opaque meshes go front to back with
 // the flat ground last (the depth test then rejects what would be covered), untextured meshes use a
-// program that samples no texture, and a shadow is the flattened faces that face the light only.
-// None of this changes the picture; `Settings::fastPaths` off draws the straightforward way, for
-// comparing the two.
+// program that samples no texture, a shadow is the flattened faces that face the light only, what the
+// camera cannot see is left out, and what stands still is drawn merged (StaticBatcher). None of this
+// changes the picture; `Settings::fastPaths` off draws the straightforward way, for comparing the two.
 class SceneRenderer {
   public:
     struct Settings {
@@ -33,6 +35,7 @@ class SceneRenderer {
     const Settings& GetSettings() const { return _settings; }
     // Draw calls of the last Draw (meshes and shadows).
     int DrawCalls() const { return _drawCalls; }
+    const StaticBatcher& Batcher() const { return _batcher; }
 
     // The shadow projection onto the plane y = height along the light direction.
     static Mat4 ShadowMatrix(const Vec3& lightDirection, float height);
@@ -54,8 +57,17 @@ class SceneRenderer {
     void UseLit(const LitProgram* lit);
     void SetCulling(bool cull, bool counterClockwiseFront);
     const GlMesh& MeshOf(const DrawItem& item) const;
+    void Prepare(const RenderFrame& frame);
+    bool Visible(const DrawItem& item) const;
+    void DrawBatch(const GlMesh& mesh);
 
     std::array<GlMesh, static_cast<size_t>(MeshShape::Count)> _meshes;
+    std::array<MeshData, static_cast<size_t>(MeshShape::Count)> _meshData;
+    StaticBatcher::MeshOf _meshDataOf;
+    StaticBatcher _batcher;
+    Frustum _frustum;
+    std::vector<float> _receiverHeights;
+    std::vector<uint32_t> _batchOrder;
     LitProgram _plain{};     // untextured meshes
     LitProgram _textured{};  // textured meshes
     LitProgram _either{};    // the straightforward program: samples when told to

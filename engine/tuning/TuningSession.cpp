@@ -22,7 +22,7 @@ uint64_t KeyOf(const Object& o) {
 }
 
 // The field of a registered object; empty otherwise. Only looked at, never written through.
-FieldAccess Locate(const Object& object, const FieldPath& field) {
+FieldAccess LocateField(const Object& object, const FieldPath& field) {
     const TypeInfo* type = TypeRegistry::Find(typeid(object));
     if (!type || !type->fromObject) return {};
     return FieldAccess::Resolve(*type, type->fromObject(const_cast<Object*>(&object)), field);
@@ -97,11 +97,11 @@ bool WriteEdits(const TypeInfo& type, void* object, const std::vector<FieldPath>
 }  // namespace
 
 bool TuningSession::Editable(const Object& object, const FieldPath& field) {
-    return Locate(object, field).Editable();
+    return LocateField(object, field).Editable();
 }
 
 bool TuningSession::Edited(const Object& object, const FieldPath& field) {
-    if (Locate(object, field).readOnly) return false;
+    if (LocateField(object, field).readOnly) return false;
     std::vector<FieldPath>& list = _edits[KeyOf(object)];
     if (std::find(list.begin(), list.end(), field) == list.end()) list.push_back(field);
     return true;

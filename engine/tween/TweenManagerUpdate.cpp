@@ -54,7 +54,8 @@ TweenManager::Cycle TweenManager::CycleAt(const TweenSlot& t, double time) {
     if (t.kind != TweenKind::Float || !t.target.IsNull()) return false;
     const double time = t.time + delta;
     const double local = time - t.cycleStart;
-    if (time < t.delay || local >= t.duration - kTimeTolerance) return false;
+    // A started tween's cycle begins at or after its delay, so local >= 0 means the delay is over.
+    if (local < 0.0 || local >= t.duration - kTimeTolerance) return false;
     t.time = time;
     float f = static_cast<float>(local) / t.duration;
     if (t.flags & kReversed) f = 1.f - f;

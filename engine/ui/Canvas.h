@@ -44,6 +44,10 @@ class Canvas final : public Component {
     // World units per canvas unit on a world canvas.
     float WorldScale() const { return _worldScale; }
     void SetWorldScale(float scale) { _worldScale = scale; }
+    // Left out of drawing and pointer hits (the game keeps a world canvas from under its HUD); set again
+    // every frame by whoever culls.
+    bool Culled() const { return _culled; }
+    void SetCulled(bool culled) { _culled = culled; }
 
     // Screen pixels per canvas unit (screen canvases; 1 on world canvases).
     float ScaleFactor() const;
@@ -69,6 +73,7 @@ class Canvas final : public Component {
     void PlaceOverScreen();
 
     RenderMode _renderMode = RenderMode::ScreenSpace;
+    bool _culled = false;
     int _sortOrder = 0;
     Vec2 _referenceSize{1280.f, 720.f};
     CanvasScaleMode _scaleMode = CanvasScaleMode::ScaleWithScreenSize;

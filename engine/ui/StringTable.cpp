@@ -139,7 +139,10 @@ const std::string& StringTable::Translate(const std::string& text) {
 }
 
 std::string StringTable::Format(const std::string& pattern, const std::vector<std::string>& args) {
-    return Substitute(Translate(pattern), args);
+    std::vector<std::string> shown;
+    shown.reserve(args.size());
+    for (const std::string& a : args) shown.push_back(Translate(a));
+    return Substitute(Translate(pattern), shown);
 }
 
 std::string StringTable::Substitute(std::string_view translated, const std::vector<std::string>& args) {

@@ -42,7 +42,8 @@ class StringTable {
 
     // The text in the language in use; the text itself when the table has no entry for it.
     static const std::string& Translate(const std::string& text);
-    // A pattern translated, then "{0}", "{1}", ... replaced by the arguments.
+    // A pattern translated, then "{0}", "{1}", ... replaced by the arguments, each translated too (a
+    // unit's name is; a number or a server's text finds no entry and stays).
     static std::string Format(const std::string& pattern, const std::vector<std::string>& args);
     // "{0}", "{1}", ... of a pattern replaced by the arguments, without translating.
     static std::string Substitute(std::string_view pattern, const std::vector<std::string>& args);

@@ -136,7 +136,7 @@ void UIEventSystem::ForEachDrawable(const DrawFn& fn) const {
     SortCanvases();
     int order = 0;
     for (const Canvas* canvas : _canvases) {
-        if (canvas->IsNested()) continue;
+        if (canvas->IsNested() || canvas->Culled()) continue;
         auto visit = [&](const UIElement& e, const Inherited& in) {
             if (!e.Draws() || in.alpha <= 0.f) return;
             fn(UIDrawItem{canvas, &e, in.alpha, order++});
@@ -146,7 +146,8 @@ void UIEventSystem::ForEachDrawable(const DrawFn& fn) const {
 }
 
 void UIEventSystem::ForEachWorldText(const WorldTextFn& fn) const {
-    for (const WorldText* t : _worldTexts) fn(*t);
+    for (const WorldText* t : _worldTexts)
+        if (!t->Culled()) fn(*t);
 }
 
 UIElement* UIEventSystem::RaycastAt(Vec2 screen) const {
@@ -172,7 +173,7 @@ UIElement* UIEventSystem::RaycastWorld(Vec2 screen) const {
     const UIElement* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
     for (const Canvas* canvas : _canvases) {
-        if (canvas->IsNested() || canvas->Mode() != RenderMode::WorldSpace) continue;
+        if (canvas->IsNested() || canvas->Culled() || canvas->Mode() != RenderMode::WorldSpace) continue;
         const UIElement* top = nullptr;
         float topDistance = 0.f;
         auto visit = [&](const UIElement& e, const Inherited& in) {

@@ -65,6 +65,8 @@ class UIEventSystem final : public EngineService {
     void ForEachWorldText(const WorldTextFn& fn) const;
     // Enabled root canvases in draw order.
     const std::vector<Canvas*>& Canvases() const;
+    // Enabled world texts, culled ones too.
+    const std::vector<WorldText*>& WorldTexts() const { return _worldTexts; }
 
     // Canvases and world texts announce themselves while enabled.
     void Add(Canvas* canvas);

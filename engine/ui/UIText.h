@@ -22,8 +22,8 @@ class UIText final : public UIElement {
 
     const std::string& Text() const { return _text; }
     void SetText(std::string_view text);
-    // A text made of a pattern with "{0}", "{1}", ... and arguments: the pattern is translated as a
-    // whole, the arguments (numbers, names) are shown as they are.
+    // A text made of a pattern with "{0}", "{1}", ... and arguments: the pattern and each argument are
+    // looked up in the string table (StringTable::Format).
     void SetTextFormat(std::string_view pattern, std::vector<std::string> args);
     const std::string& DisplayText() const;
     // Height of a line in canvas units.

@@ -31,6 +31,10 @@ class WorldText final : public Component {
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
     bool Billboard() const { return _billboard; }
     void SetBillboard(bool billboard) { _billboard = billboard; }
+    // Left out of the drawing (the game keeps it from under its HUD); set again every frame by whoever
+    // culls.
+    bool Culled() const { return _culled; }
+    void SetCulled(bool culled) { _culled = culled; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -41,6 +45,7 @@ class WorldText final : public Component {
     Vec4 _color{1.f};
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     bool _billboard = false;
+    bool _culled = false;
 };
 
 }  // namespace qv

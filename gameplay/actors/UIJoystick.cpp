@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIElement.h"
+#include "engine/ui/UIEventSystem.h"
 #include "gameplay/actors/InputChannel.h"
 
 namespace qv {
@@ -110,7 +112,8 @@ void UIJoystick::OnDisable() {
 }
 
 void UIJoystick::OnUpdate() {
-    if (Input::GetPointerDown()) {
+    // A press on a button or a panel is the UI's, not a walk: the ring stays where it rests.
+    if (Input::GetPointerDown() && !PressedOnOtherUI()) {
         _touching = true;
         if (_inputChannel) _inputChannel->OnPointerDown();
         SetJoystickPosition();
@@ -129,6 +132,11 @@ void UIJoystick::OnUpdate() {
         _touchTime = 0;
         ResetJoystick();
     }
+}
+
+bool UIJoystick::PressedOnOtherUI() const {
+    const UIElement* hit = UIEventSystem::Get().RaycastAt(Input::PointerPosition());
+    return hit && hit->transform() != transform() && !hit->transform()->IsChildOf(transform());
 }
 
 float UIJoystick::EvaluateInputValue(float vectorPosition) const {

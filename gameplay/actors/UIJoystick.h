@@ -10,8 +10,8 @@ class CanvasGroup;
 class InputChannel;
 class Transform;
 
-// A floating joystick on a screen canvas: a touch anywhere places it under the finger, dragging moves
-// the knob within _maxRange pixels of the centre, and releasing puts it back to rest. What happens is
+// A floating joystick on a screen canvas: a touch anywhere but on the UI places it under the finger, dragging
+// moves the knob within _maxRange pixels of the centre, and releasing puts it back to rest. What happens is
 // published on the input channel, never sent to the character directly. Sits on the background
 // element, whose first child is the knob.
 class UIJoystick : public Component {
@@ -63,6 +63,8 @@ class UIJoystick : public Component {
     friend struct TypeAccess;
     static void Reflect(TypeBuilder<UIJoystick>& b);
     bool AnyAxisEnabled() const { return _horizontalAxisEnabled || _verticalAxisEnabled; }
+    // The pointer went down on a UI element other than the joystick's own.
+    bool PressedOnOtherUI() const;
     void SetBackgroundOpacity(float opacity);
     void Subscribe();
     void Unsubscribe();

@@ -56,11 +56,11 @@ void InventorySounds::Listen(bool on) {
 }
 
 void InventorySounds::OnAdded(PickableDefinition*) {
-    Audio::PlayEffect(_pickedUp);
+    Audio::PlayEffectAt(_pickedUp, transform()->Position());
 }
 
 void InventorySounds::OnRemoved(PickableDefinition*) {
-    Audio::PlayEffect(_handedOver);
+    Audio::PlayEffectAt(_handedOver, transform()->Position());
 }
 
 }  // namespace qv

@@ -185,7 +185,7 @@ class Parser {
             // A newer version's state: kept as it is, to be written back.
             auto node = std::make_shared<SaveNode>();
             node->kind = SaveNode::Kind::Node;
-            node->type = _lastTypeId;
+            node->type = _typeIds[_lastType];
             if (TryConsume(',')) NodeEntries(*node, 0);
             Expect('}');
             return SaveState(std::shared_ptr<const SaveNode>(std::move(node)));
@@ -241,7 +241,7 @@ class Parser {
             if (TryLiteral("\"$id\"")) {
                 _pos = start;
                 ReferenceHeader();
-                node.type = _lastTypeId;
+                node.type = _typeIds[_lastType];
                 if (TryConsume(',')) NodeEntries(node, depth);
             } else {
                 NodeEntries(node, depth);
@@ -287,7 +287,7 @@ class Parser {
         if (Peek('"')) return DefineType(String());
         const int64_t number = Int64();
         if (number < 0 || number >= static_cast<int64_t>(_types.size())) Fail("undefined type number");
-        _lastTypeId = _typeIds[static_cast<size_t>(number)];
+        _lastType = static_cast<size_t>(number);
         return _types[static_cast<size_t>(number)];
     }
 
@@ -299,7 +299,7 @@ class Parser {
         const std::string_view id = std::string_view(entry).substr(bar + 1);
         _types.push_back(KindOf(id));
         _typeIds.emplace_back(id);
-        _lastTypeId = id;
+        _lastType = _typeIds.size() - 1;
         if (_types.back() == TypeKind::Unknown) _unknownType = id;
         return _types.back();
     }
@@ -495,7 +495,7 @@ class Parser {
     size_t _pos = 0;
     std::vector<TypeKind> _types;
     std::vector<std::string> _typeIds;  // the identifier of each type number
-    std::string _lastTypeId;            // of the last reference node read
+    size_t _lastType = 0;               // the type number of the last reference node read
     std::vector<std::string>* _problems;
     std::optional<std::string> _guid;  // of the entry being read
     std::string _unknownType;          // the last type identifier that was not known

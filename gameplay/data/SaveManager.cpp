@@ -50,8 +50,14 @@ void SaveManager::FollowChanges(bool follow) {
     for (Saveable<>* s : _saveables) {
         if (!s) continue;
         const bool following = s->StateChanged.IsSubscribed<&SaveManager::SaveableChanged>(this);
-        if (follow && !following) s->StateChanged.Subscribe<&SaveManager::SaveableChanged>(this);
-        if (!follow && following) s->StateChanged.Unsubscribe<&SaveManager::SaveableChanged>(this);
+        if (follow && !following) {
+            s->StateChanged.Subscribe<&SaveManager::SaveableChanged>(this);
+            s->Repaired.Subscribe<&SaveManager::SaveableRepaired>(this);
+        }
+        if (!follow && following) {
+            s->StateChanged.Unsubscribe<&SaveManager::SaveableChanged>(this);
+            s->Repaired.Unsubscribe<&SaveManager::SaveableRepaired>(this);
+        }
     }
 }
 
@@ -59,6 +65,19 @@ void SaveManager::SaveableChanged(Saveable<>& saveable) {
     if (_restoring || IsSetAside(&saveable)) return;
     ++_changes;
     if (saveable.SaveAtOnce()) ++_atOnceChanges;
+}
+
+// A repair during the restore is found by the restore itself; one later saves the repaired value at once
+// and keeps the file as read aside, so that nothing of it is lost (the indices may be a newer version's).
+void SaveManager::SaveableRepaired(Saveable<>& saveable) {
+    if (_restoring || IsSetAside(&saveable)) return;
+    ++_atOnceChanges;
+    if (_asRead.empty()) return;
+    const std::string aside = file::KeepCopyAside(_savePath, _asRead);
+    Log::Info("'" + saveable.GetGuid() + "' held saved values that were repaired; it is saved repaired" +
+                  (aside.empty() ? "." : ", and the file as read is kept as " + aside + "."),
+              this);
+    _asRead.clear();
 }
 
 void SaveManager::SetAsideTwinGuids() {
@@ -96,6 +115,9 @@ void SaveManager::RestoreAll() {
         for (const std::string& problem : problems)
             summary.Add("The save file " + _savePath + ": " + problem + ".");
     }
+    // What changed before is overwritten now: only repairs of what is read count from here.
+    _changes = 0;
+    _atOnceChanges = 0;
     _restoring = true;
     std::vector<std::string> repaired;
     for (Saveable<>* saveable : _saveables) {
@@ -139,6 +161,7 @@ void SaveManager::RestoreAll() {
         ++_changes;
         ++_atOnceChanges;
     }
+    _asRead = read && problems.empty() && repaired.empty() ? std::move(bytes) : std::string();
     const int32_t version = read ? parsed.Version : SAVE_VERSION;
     if (version > SAVE_VERSION)
         Log::Warning("The save file comes from a newer version of the game (save version " +

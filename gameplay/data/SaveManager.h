@@ -54,7 +54,7 @@ class SaveManager : public DefinitionAsset {
     uint64_t FilesWritten() const;
     bool Restored() const { return _restored; }
 
-    // Counts of the changes of the saveables since the asset was loaded, not counting the restore itself;
+    // Counts of the changes of the saveables since the last restore, not counting the restore itself;
     // the second counts those of values that are saved at once (and repairs of what the file held).
     uint64_t Changes() const { return _changes; }
     uint64_t AtOnceChanges() const { return _atOnceChanges; }
@@ -83,6 +83,7 @@ class SaveManager : public DefinitionAsset {
     bool Capture();
     void FollowChanges(bool follow);
     void SaveableChanged(Saveable<>& saveable);
+    void SaveableRepaired(Saveable<>& saveable);
 
     std::vector<Saveable<>*> _saveables;
     // Those of _saveables whose GUID an earlier one has.
@@ -94,6 +95,9 @@ class SaveManager : public DefinitionAsset {
     std::unique_ptr<BackgroundFileWriter> _writer;
     bool _restored = false;
     bool _restoring = false;
+    // The file as the restore read it, while no copy of it is kept aside: a value repaired later (a
+    // lookup loaded with a level) keeps it aside then.
+    std::string _asRead;
     uint64_t _changes = 0;
     uint64_t _atOnceChanges = 0;
 };

@@ -14,9 +14,9 @@ struct SaveNode {
 
     Kind kind = Kind::Scalar;
     bool named = false;
-    std::string name;  // the entry's name as written between its quotes
-    std::string text;  // Scalar: the value as written ("1.5e3", "\"caf\\u00e9\"", "null")
-    std::string type;  // Node: the type identifier of a reference node; empty for a plain node
+    std::string name;                // the entry's name as written between its quotes
+    std::string text;                // Scalar: the value as written ("1.5e3", "\"caf\\u00e9\"", "null")
+    std::string type;                // Node: the type identifier of a reference node; empty for a plain node
     std::vector<SaveNode> children;  // Node and Array: the entries in order
 };
 

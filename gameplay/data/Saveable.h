@@ -54,12 +54,19 @@ class Saveable<void> : public DefinitionAsset {
     // Raised after every change of the runtime value: assignments, changes in place and those that raise
     // no ValueChanged (Sort, repairs). The save manager follows it.
     Event<Saveable<>&> StateChanged;
+    // Raised after StateChanged when the change repaired what a save file held (saved indices that name
+    // nothing), so that the save manager keeps the file as it was read.
+    Event<Saveable<>&> Repaired;
 
   protected:
     Saveable() = default;
     // For messages: the asset's name, else its content path.
     const std::string& AssetName() const { return Name().empty() ? Path() : Name(); }
     void OnStateChanged() { StateChanged.Raise(*this); }
+    void OnRepaired() {
+        OnStateChanged();
+        Repaired.Raise(*this);
+    }
 
     std::string _guid;
     bool _saveAtOnce = false;

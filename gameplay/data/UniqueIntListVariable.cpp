@@ -62,7 +62,7 @@ void UniqueIntListVariable::Sort() {
 size_t UniqueIntListVariable::RemoveElementsWhere(const std::function<bool(int32_t)>& drop) {
     if (!_runtimeValue) return 0;
     const size_t removed = std::erase_if(*_runtimeValue, drop);
-    if (removed > 0) OnStateChanged();
+    if (removed > 0) OnRepaired();
     return removed;
 }
 

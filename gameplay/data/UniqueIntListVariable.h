@@ -24,8 +24,8 @@ class UniqueIntListVariable : public Saveable<IntListPtr> {
     void AddElementAt(int index, int32_t element);
     // Ascending order, without an event.
     void Sort();
-    // Removes the elements for which drop holds, without ValueChanged (a repair made while the list's
-    // change is being handled); returns how many went.
+    // A repair: removes the elements for which drop holds, without ValueChanged (it is made while the
+    // list's change is being handled) but with Repaired; returns how many went.
     size_t RemoveElementsWhere(const std::function<bool(int32_t)>& drop);
 
   private:

@@ -10,7 +10,8 @@
 namespace qv {
 
 namespace {
-constexpr Vec3 kBouncePunch{0.7f, 0.7f, 0.7f};
+// A fifth larger at the peak: the icon stays inside its panel and clear of the balance beside it.
+constexpr Vec3 kBouncePunch{0.2f, 0.2f, 0.2f};
 constexpr float kBounceDuration = 0.3f;
 constexpr PunchSettings kBounceSwings{.elasticity = 0.f};  // never shrinks below its rest scale
 }  // namespace

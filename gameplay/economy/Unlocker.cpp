@@ -103,7 +103,7 @@ void Unlocker::SpendMoney(int x) {
 }
 
 void Unlocker::Unlock() {
-    Audio::PlayEffect(_unlockedSound);
+    Audio::PlayEffectAt(_unlockedSound, transform()->Position());
     _onUnlocked.Invoke();
     StopSpending();
     if (_workMultipleTimes) {

@@ -13,6 +13,7 @@
 #include "gameplay/helpers/TweenHelper.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pools/PickablePool.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
 #include "gameplay/tweenfeedbacks/TweenFeedback.h"
 
 namespace qv {
@@ -36,6 +37,7 @@ void GatherableSource::Reflect(TypeBuilder<GatherableSource>& b) {
     b.Field("GatherableDefinition", &GatherableSource::_gatherableDefinition);
     b.Field("_visualTransform", &GatherableSource::_visualTransform);
     b.Field("_pickableSpawnRadius", &GatherableSource::_pickableSpawnRadius);
+    b.Field("_hitBurst", &GatherableSource::_hitBurst);
 }
 
 void GatherableSource::OnCreate() {
@@ -70,11 +72,12 @@ void GatherableSource::TakeHit(int32_t amount) {
         GatheredPickableInstantiated.Raise(*this);
     }
     PlayFeedback(rewarded);
-    Audio::PlayEffect(definition->HitSound());
+    if (ModelBurst* chips = _hitBurst.get()) chips->Play();
+    Audio::PlayEffectAt(definition->HitSound(), transform()->Position());
     _currentHitPoint = hit;
     if (hit != max) return;
     _depleted = true;
-    Audio::PlayEffect(definition->BreakSound());
+    Audio::PlayEffectAt(definition->BreakSound(), transform()->Position());
     if (Transform* visual = _visualTransform.get()) {
         TweenHelper::DisappearSlowly(visual, definition->DisappearingDuration(),
                                      [self = Ref<GatherableSource>(this)] {

@@ -10,6 +10,8 @@
 
 namespace qv {
 
+class ModelBurst;
+
 class GatherableDefinition;
 class Pickable;
 class PickablePool;
@@ -65,6 +67,7 @@ class GatherableSource : public Component {
 
     qv::GatherableDefinition* _gatherableDefinition = nullptr;
     Ref<Transform> _visualTransform;
+    Ref<ModelBurst> _hitBurst;  // chips thrown at each hit, optional
     float _pickableSpawnRadius = 1.5f;
     std::vector<Ref<Pickable>> _instantiatedPickables;
     Vec3 _visualScale{1.f};

@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/StringTable.h"
 #include "engine/ui/UIText.h"
 #include "gameplay/data/IntVariable.h"
 #include "gameplay/economy/SavedUnlock.h"
@@ -27,10 +28,6 @@ constexpr float kDegrees = 57.29578f;
 // The edge arrow lies this high over the ground.
 constexpr float kArrowHeight = 0.3f;
 
-void ReplaceAll(std::string& text, std::string_view token, std::string_view by) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + by.size()))
-        text.replace(at, token.size(), by);
-}
 }  // namespace
 
 void Guidance::Reflect(TypeBuilder<Guidance>& b) {
@@ -224,18 +221,17 @@ void Guidance::ShowGoalLine() {
     if (!_hint || Done()) return;
     const int32_t step = CurrentStep();
     const int32_t price = CurrentPrice();
-    if (step == _shownStep && price == _shownPrice) return;
+    const uint32_t language = StringTable::Version();
+    if (step == _shownStep && price == _shownPrice && language == _shownLanguage) return;
     _shownStep = step;
     _shownPrice = price;
-    const std::string& goal = _steps[static_cast<size_t>(step)].hint;
+    _shownLanguage = language;
+    const std::string& goal = StringTable::Translate(_steps[static_cast<size_t>(step)].hint);
     if (price < 0) {
         _hint->SetText(goal);
         return;
     }
-    _line = _priceFormat;
-    ReplaceAll(_line, "{goal}", goal);
-    ReplaceAll(_line, "{price}", std::to_string(price));
-    _hint->SetText(_line);
+    _hint->SetText(StringTable::Format(_priceFormat, {goal, std::to_string(price)}));
 }
 
 // After everyone moved: goals reached by the town's state move the guidance on; the marker bobs over
@@ -282,7 +278,8 @@ void Guidance::PlaceEdgeArrow(const Vec3& target) {
     const float height = static_cast<float>(Screen::Height());
     const float inset = _edgeInset * height;
     const float left = inset, right = width - inset, bottom = inset, top = height - _edgeInsetTop * height;
-    const Vec3 seen = camera->WorldToScreenPoint(target + Vec3(0.f, 0.5f, 0.f));
+    // The marker over the goal in view is enough; the arrow is for a goal whose marker is not.
+    const Vec3 seen = camera->WorldToScreenPoint(target + Vec3(0.f, _markerHeight, 0.f));
     const bool onScreen =
         seen.z > 0.f && seen.x >= left && seen.x <= right && seen.y >= bottom && seen.y <= top;
     if (_edgeArrow->gameObject()->ActiveSelf() == onScreen) _edgeArrow->gameObject()->SetActive(!onScreen);

@@ -76,8 +76,8 @@ class Guidance : public Component {
     GameObject* _hintPanel = nullptr;
     // Lies on the ground just inside the screen's edge, pointing at a goal that is off screen.
     Transform* _edgeArrow = nullptr;
-    // The goal line of a purchase: {goal} is the hint, {price} what is still to pay.
-    std::string _priceFormat = "{goal}: {price}";
+    // The goal line of a purchase (a text of the string table): {0} is the hint, {1} what is still to pay.
+    std::string _priceFormat = "{0}: {1}";
     float _markerHeight = 3.f;
     float _bobHeight = 0.3f;
     // The pointer shows while the target is further than this from the player.
@@ -94,7 +94,7 @@ class Guidance : public Component {
     bool _waiting = false;
     int32_t _shownStep = -1;
     int32_t _shownPrice = -2;
-    std::string _line;
+    uint32_t _shownLanguage = 0;
 };
 
 }  // namespace qv

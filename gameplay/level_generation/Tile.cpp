@@ -18,6 +18,7 @@ void Tile::Reflect(TypeBuilder<Tile>& b) {
     b.Field("_centerPoint", &Tile::_centerPoint);
     b.Field("_endPoint", &Tile::_endPoint);
     b.Field("_heightOffsetForGroup", &Tile::_heightOffsetForGroup);
+    b.Field("_endBarrier", &Tile::_endBarrier);
 }
 
 void Tile::OnCreate() {
@@ -50,6 +51,7 @@ GameObject* Tile::SpawnGroup(const PrefabRef<Group>& group) {
 Portal* Tile::SpawnPortal(const PrefabRef<Portal>& portal, LevelGenerator* blg) {
     Portal* p = portal.Instantiate(RaisedCenter(), Quat(1.f, 0.f, 0.f, 0.f), transform());
     if (p) p->Initialize(blg, true);
+    if (_endBarrier) _endBarrier.Instantiate(GetEndPoint()->Position(), transform()->Rotation(), transform());
     return p;
 }
 

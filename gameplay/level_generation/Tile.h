@@ -44,6 +44,8 @@ class Tile : public Component {
     Vec2 _spawnRange{0.f};
     Ref<Transform> _centerPoint;
     Ref<Transform> _endPoint;
+    // Closes the path beyond the tile that holds the portal home, so nobody walks on into the scenery.
+    PrefabRef<> _endBarrier;
     float _heightOffsetForGroup = 0.f;
 };
 

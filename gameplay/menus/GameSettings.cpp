@@ -63,9 +63,25 @@ std::string GameSettings::FrameRateText(int cap) {
     return cap > 0 ? std::to_string(cap) : "no limit";
 }
 
+bool GameSettings::Muted() {
+    return Preferences::GetInt(kMutedKey, 0) != 0;
+}
+
+void GameSettings::SaveMuted(bool muted) {
+    Preferences::SetInt(kMutedKey, muted ? 1 : 0);
+}
+
+void GameSettings::ApplyVolumes(float sound, float music, bool muted) {
+    Audio::SetEffectsVolume(muted ? 0.f : sound);
+    Audio::SetMusicVolume(muted ? 0.f : music);
+}
+
+std::string GameSettings::VolumeText(float volume) {
+    return std::to_string(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * 100.f))) + "%";
+}
+
 void GameSettings::Apply() {
-    Audio::SetEffectsVolume(SoundVolume());
-    Audio::SetMusicVolume(MusicVolume());
+    ApplyVolumes(SoundVolume(), MusicVolume(), Muted());
     Application::SetTargetFrameRate(FrameRateCap());
 }
 

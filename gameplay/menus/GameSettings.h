@@ -3,14 +3,16 @@
 
 namespace qv {
 
-// The player's settings, kept in the preferences store: the sound and music volumes (0 to 1) and the
-// frame-rate cap (frames a second, -1 for none). Values that do not fit (a hand-edited file) read as the
+// The player's settings, kept in the preferences store: the sound and music volumes (0 to 1), whether
+// all sound is muted (the volumes are kept for when it is not) and the frame-rate cap (frames a second,
+// -1 for none). Values that do not fit (a hand-edited file) read as the
 // nearest that does.
 class GameSettings {
   public:
     static constexpr const char* kSoundVolumeKey = "SoundVolume";
     static constexpr const char* kMusicVolumeKey = "MusicVolume";
     static constexpr const char* kFrameRateCapKey = "FrameRateCap";
+    static constexpr const char* kMutedKey = "Muted";
     static constexpr float kDefaultSoundVolume = 0.8f;
     static constexpr float kDefaultMusicVolume = 0.6f;
     static constexpr int kDefaultFrameRateCap = 60;
@@ -20,6 +22,12 @@ class GameSettings {
     static float SoundVolume();
     static float MusicVolume();
     static int FrameRateCap();
+    static bool Muted();
+    static void SaveMuted(bool muted);
+    // The volumes to the sound: as chosen, or none while muted.
+    static void ApplyVolumes(float sound, float music, bool muted);
+    // "80%".
+    static std::string VolumeText(float volume);
     // Write the store (one write each: call them when the player is done, not on every slider step).
     static void SaveSoundVolume(float volume);
     static void SaveMusicVolume(float volume);

@@ -25,6 +25,13 @@ void PauseMenu::Reflect(TypeBuilder<PauseMenu>& b) {
     b.Field("_frameRateButton", &PauseMenu::_frameRateButton);
     b.Field("_frameRateText", &PauseMenu::_frameRateText);
     b.Field("_quitButton", &PauseMenu::_quitButton);
+    b.Field("_soundValueText", &PauseMenu::_soundValueText);
+    b.Field("_musicValueText", &PauseMenu::_musicValueText);
+    b.Field("_muteButton", &PauseMenu::_muteButton);
+    b.Field("_muteText", &PauseMenu::_muteText);
+    b.Field("_muteLabel", &PauseMenu::_muteLabel);
+    b.Field("_unmuteLabel", &PauseMenu::_unmuteLabel);
+    b.Method<&PauseMenu::ToggleMute>("ToggleMute");
     b.Method<&PauseMenu::Open>("Open");
     b.Method<&PauseMenu::Resume>("Resume");
     b.Method<&PauseMenu::Toggle>("Toggle");
@@ -36,6 +43,10 @@ void PauseMenu::OnCreate() {
     if (!_panel) Log::Error("PauseMenu has no _panel to show.", this);
     GameSettings::Apply();
     _frameRateCap = GameSettings::FrameRateCap();
+    _soundVolume = GameSettings::SoundVolume();
+    _musicVolume = GameSettings::MusicVolume();
+    _muted = GameSettings::Muted();
+    if (_muteButton) _muteButton->OnClick.Subscribe<&PauseMenu::ToggleMute>(this);
     if (_pauseButton) _pauseButton->OnClick.Subscribe<&PauseMenu::Open>(this);
     if (_resumeButton) _resumeButton->OnClick.Subscribe<&PauseMenu::Resume>(this);
     if (_frameRateButton) _frameRateButton->OnClick.Subscribe<&PauseMenu::StepFrameRateCap>(this);
@@ -77,18 +88,33 @@ void PauseMenu::Toggle() {
 }
 
 void PauseMenu::ShowSettings() {
-    if (_soundSlider) _soundSlider->SetValueWithoutNotify(Audio::EffectsVolume());
-    if (_musicSlider) _musicSlider->SetValueWithoutNotify(Audio::MusicVolume());
+    if (_soundSlider) _soundSlider->SetValueWithoutNotify(_soundVolume);
+    if (_musicSlider) _musicSlider->SetValueWithoutNotify(_musicVolume);
+    if (_soundValueText) _soundValueText->SetText(GameSettings::VolumeText(_soundVolume));
+    if (_musicValueText) _musicValueText->SetText(GameSettings::VolumeText(_musicVolume));
+    if (_muteText) _muteText->SetText(_muted ? _unmuteLabel : _muteLabel);
     if (_frameRateText) _frameRateText->SetText("Frame rate: " + GameSettings::FrameRateText(_frameRateCap));
 }
 
+void PauseMenu::ToggleMute() {
+    _muted = !_muted;
+    GameSettings::ApplyVolumes(_soundVolume, _musicVolume, _muted);
+    _unsaved = true;
+    ShowSettings();
+}
+
+// While muted a slider still sets its volume, heard once sound is on again.
 void PauseMenu::OnSoundVolume(float volume) {
-    Audio::SetEffectsVolume(volume);
+    _soundVolume = volume;
+    GameSettings::ApplyVolumes(_soundVolume, _musicVolume, _muted);
+    if (_soundValueText) _soundValueText->SetText(GameSettings::VolumeText(volume));
     _unsaved = true;
 }
 
 void PauseMenu::OnMusicVolume(float volume) {
-    Audio::SetMusicVolume(volume);
+    _musicVolume = volume;
+    GameSettings::ApplyVolumes(_soundVolume, _musicVolume, _muted);
+    if (_musicValueText) _musicValueText->SetText(GameSettings::VolumeText(volume));
     _unsaved = true;
 }
 
@@ -102,8 +128,9 @@ void PauseMenu::StepFrameRateCap() {
 void PauseMenu::Save() {
     if (!_unsaved) return;
     _unsaved = false;
-    GameSettings::SaveSoundVolume(Audio::EffectsVolume());
-    GameSettings::SaveMusicVolume(Audio::MusicVolume());
+    GameSettings::SaveSoundVolume(_soundVolume);
+    GameSettings::SaveMusicVolume(_musicVolume);
+    GameSettings::SaveMuted(_muted);
     GameSettings::SaveFrameRateCap(_frameRateCap);
 }
 

@@ -13,7 +13,8 @@ class TypeBuilder;
 
 // The pause menu: opened by Escape, by the on-screen pause button or by the window losing focus; while
 // it shows the game stands still (time scale 0) and the joystick is off. It offers resume, the sound and
-// music volumes, the frame-rate cap and quit. Settings take effect at once and are written to the
+// music volumes (each slider with its value beside it), a mute for all sound, the frame-rate cap and
+// quit. Settings take effect at once and are written to the
 // preferences store when the menu closes (or the game quits). While the window is away all sound
 // pauses; the menu stays open for the player's return. Applies the saved settings when created, so
 // every scene with a menu starts with them.
@@ -26,6 +27,8 @@ class PauseMenu : public Component {
     void Resume();
     void Toggle();
     void StepFrameRateCap();
+    void ToggleMute();
+    bool Muted() const { return _muted; }
     void Quit();
 
     void OnCreate() override;
@@ -50,11 +53,21 @@ class PauseMenu : public Component {
     UIButton* _frameRateButton = nullptr;
     UIText* _frameRateText = nullptr;
     UIButton* _quitButton = nullptr;
+    UIText* _soundValueText = nullptr;
+    UIText* _musicValueText = nullptr;
+    UIButton* _muteButton = nullptr;
+    UIText* _muteText = nullptr;
+    // The mute button's label while sound plays, and while it is muted.
+    std::string _muteLabel = "Mute";
+    std::string _unmuteLabel = "Sound on";
 
     bool _open = false;
     float _timeScaleBefore = 1.f;
     bool _unsaved = false;
     int _frameRateCap = 60;
+    float _soundVolume = 0.f;
+    float _musicVolume = 0.f;
+    bool _muted = false;
 };
 
 }  // namespace qv

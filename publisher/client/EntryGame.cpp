@@ -60,16 +60,6 @@ T DataOf(const WebResponse& response) {
 
 constexpr const char* kNoConnection = "网络连接失败，请稍后再试";
 
-// Today's date on this device, which bounds the birth date of an identity number.
-std::chrono::year_month_day LocalToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900),
-                                       std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                                       std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-}
-
 bool Blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
 }
@@ -77,7 +67,7 @@ bool Blank(const std::string& text) {
 // What is wrong with the form before anything is sent; empty when the pair may go to the server.
 std::string RealNameProblem(const std::string& id_card, const std::string& true_name) {
     if (Blank(true_name)) return "请输入真实姓名";
-    return wire::IdCardNumber::Message(wire::IdCardNumber::Check(id_card, LocalToday()));
+    return wire::IdCardNumber::Message(wire::IdCardNumber::Check(id_card, wire::IdCardNumber::LocalToday()));
 }
 
 // A refusal's text: the server's message, else a word on the connection.

@@ -35,15 +35,6 @@ WebReply Reply(T data, std::string msg = "") {
     return WebReply::Of(envelope);
 }
 
-std::chrono::year_month_day LocalToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900),
-                                       std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                                       std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-}
-
 std::string_view TrimSpaces(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -141,7 +132,7 @@ Answer AccountApi::SetIdCard(const WebContext& c) {
         if (ApiError e = KnownUser(q); !e.ok()) return e;
         wire::RealNameResponce data;
         const std::string_view number = *q.Get("id_card");
-        const auto verdict = IdCardNumber::Check(number, LocalToday());
+        const auto verdict = IdCardNumber::Check(number, IdCardNumber::LocalToday());
         if (TrimSpaces(*q.Get("true_name")).empty()) {
             data.msg = "请填写真实姓名";
         } else if (verdict != IdCardNumber::Verdict::Valid) {

@@ -84,7 +84,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
     ~Session() {
         std::lock_guard lock(_shared.mutex);
-        if (_idleEntry) _shared.idle.erase(*_idleEntry);
+        if (_idle_entry) _shared.idle.erase(*_idle_entry);
         --_shared.open;
         if (--_shared.per_address[_address] <= 0) _shared.per_address.erase(_address);
     }
@@ -103,7 +103,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
     asio::any_io_executor Executor() { return Lowest().get_executor(); }
     // Its place on the idle list has been taken by the listener (which holds the mutex).
-    void ForgetIdleEntry() { _idleEntry.reset(); }
+    void ForgetIdleEntry() { _idle_entry.reset(); }
 
     // Closes the connection from another thread (an idle one, when connections run short).
     void CloseSoon() {
@@ -124,11 +124,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
     void SetIdle(bool idle) {
         std::lock_guard lock(_shared.mutex);
-        if (idle && !_idleEntry) {
-            _idleEntry = _shared.idle.insert(_shared.idle.end(), weak_from_this());
-        } else if (!idle && _idleEntry) {
-            _shared.idle.erase(*_idleEntry);
-            _idleEntry.reset();
+        if (idle && !_idle_entry) {
+            _idle_entry = _shared.idle.insert(_shared.idle.end(), weak_from_this());
+        } else if (!idle && _idle_entry) {
+            _shared.idle.erase(*_idle_entry);
+            _idle_entry.reset();
         }
     }
 
@@ -162,7 +162,7 @@ class Session : public std::enable_shared_from_this<Session> {
             if (IsClosing(ec)) return Dropped(ec);
             return Refuse(400);
         }
-        _headDone = Clock::now();
+        _head_done = Clock::now();
         const auto length = _parser->content_length();
         if (length && *length > _shared.options.body_limit) {
             _shared.handler.LimitHit(Limit::BodySize, _address);
@@ -217,7 +217,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
     void Dispatch() {
         auto& req = _parser->get();
-        _keepAlive = req.keep_alive();
+        _keep_alive = req.keep_alive();
         _head = req.method() == http::verb::head;
         _version = req.version();
         WebContext context = Context();
@@ -255,9 +255,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
     // A request the listener itself refuses; the connection closes after the reply.
     void Refuse(int status) {
-        _keepAlive = false;
+        _keep_alive = false;
         _head = false;
-        _headDone = Clock::now();
+        _head_done = Clock::now();
         WebContext context;
         if (_parser) {
             const auto& req = _parser->get();
@@ -271,7 +271,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void Reply(const WebContext& context, WebReply reply) {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - _headDone).count();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - _head_done).count();
         _shared.handler.Served(context, reply, ms);
         _res = {};
         _res.version(_version);
@@ -280,7 +280,7 @@ class Session : public std::enable_shared_from_this<Session> {
         for (const auto& [name, value] : reply.headers) _res.set(name, value);
         if (!reply.content_type.empty()) _res.set(http::field::content_type, reply.content_type);
         _res.body() = std::move(reply.body);
-        _res.keep_alive(_keepAlive);
+        _res.keep_alive(_keep_alive);
         _res.prepare_payload();
         if (_head) {
             const size_t size = _res.body().size();
@@ -319,10 +319,10 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::flat_buffer _buffer;
     std::optional<http::request_parser<http::string_body>> _parser;
     http::response<http::string_body> _res;
-    std::optional<std::list<std::weak_ptr<Session>>::iterator> _idleEntry;
-    Clock::time_point _headDone = Clock::now();
+    std::optional<std::list<std::weak_ptr<Session>>::iterator> _idle_entry;
+    Clock::time_point _head_done = Clock::now();
     unsigned _version = 11;
-    bool _keepAlive = false;
+    bool _keep_alive = false;
     bool _head = false;
     int _served = 0;
 };
@@ -464,10 +464,14 @@ struct HttpListener::Impl {
         asio::post(session->Executor(), [session] { session->Start(); });
     }
 
+    // Start and Stop exclude each other; a Stop that comes first (a signal at start-up) keeps the
+    // listener from starting at all.
     void Start() {
+        std::lock_guard starting(stop_mutex);
+        if (stop_requested) return;
         Bind();
         {
-            std::lock_guard lock(runMutex);
+            std::lock_guard lock(run_mutex);
             stopped = false;
         }
         asio::post(loops[0]->context, [this] { Accept(); });
@@ -475,7 +479,8 @@ struct HttpListener::Impl {
     }
 
     void Stop() {
-        std::lock_guard stopping(stopMutex);
+        std::lock_guard stopping(stop_mutex);
+        stop_requested = true;
         if (stopped) return;
         for (auto& loop : loops) {
             loop->work.reset();
@@ -490,7 +495,7 @@ struct HttpListener::Impl {
         // Replies finished on the pool now are posted to stopped loops and dropped with them.
         shared.pool.join();
         {
-            std::lock_guard lock(runMutex);
+            std::lock_guard lock(run_mutex);
             stopped = true;
         }
         ended.notify_all();
@@ -502,9 +507,10 @@ struct HttpListener::Impl {
     std::optional<asio::steady_timer> retry;
     size_t next = 0;
     int port = -1;
-    std::mutex stopMutex, runMutex;
+    std::mutex stop_mutex, run_mutex;
     std::condition_variable ended;
     bool stopped = true;
+    bool stop_requested = false;
 };
 
 HttpListener::HttpListener(ListenerOptions options, HttpHandler& handler)
@@ -524,7 +530,7 @@ void HttpListener::Start() {
 
 void HttpListener::Run() {
     Start();
-    std::unique_lock lock(_impl->runMutex);
+    std::unique_lock lock(_impl->run_mutex);
     _impl->ended.wait(lock, [this] { return _impl->stopped; });
 }
 

@@ -74,7 +74,8 @@ class HttpListener {
     void Start();
     // Start(), then waits until Stop() (from another thread).
     void Run();
-    // Closes every connection and joins the threads; requests already answered have been recorded.
+    // Closes every connection and joins the threads; requests already answered have been recorded. From
+    // any thread, also before or during Start(); a stopped listener does not start again.
     void Stop();
 
     int Port() const;

@@ -2,12 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <regex>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "publisher/server/AccountApi.h"
-#include "publisher/server/ApiError.h"
+#include "publisher/server/AccountRoutes.h"
 #include "publisher/server/HttpListener.h"
 #include "publisher/server/RequestLog.h"
 #include "publisher/server/ServerMetrics.h"
@@ -18,33 +16,6 @@ namespace Velmet::server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-ApiError ErrorFor(int status) {
-    switch (status) {
-        case 404:
-            return ApiError::Make(404, ApiError::kNotFound, "no such address on this server");
-        case 405:
-            return ApiError::Make(405, ApiError::kMethodNotAllowed, "this server answers GET requests only");
-        case 413:
-            return ApiError::Make(413, ApiError::kBadQuery, "the request body is too large");
-        case 414:
-            return ApiError::Make(414, ApiError::kBadQuery, "the request target is too long");
-        case 431:
-            return ApiError::Make(431, ApiError::kBadQuery, "the request headers are too large");
-        case 500:
-            return ApiError::Make(500, ApiError::kServerError, "the server failed to answer");
-        default:
-            return ApiError::Make(status, ApiError::kBadQuery, "the request could not be read");
-    }
-}
-
-// Picture names are the SHA-256 of their bytes with the type's extension.
-const std::regex kPicture(R"(/pictures/([0-9a-f]{64}\.(png|jpg)))");
-
-// The request's path without its query and without its leading '/' (as the context keeps it).
-std::string_view PathOf(const WebContext& c) {
-    return std::string_view(c.path).substr(0, c.path.find('?'));
-}
 
 // At most one log line a second for each kind of limit, with how many were not logged.
 class LimitLog {
@@ -89,16 +60,15 @@ ListenerOptions OptionsOf(const ServerSettings& s) {
 
 }  // namespace
 
-struct PublisherServer::Impl : HttpHandler {
+struct PublisherServer::Impl final : HttpHandler {
     Impl(const ServerSettings& s, Storage& store, RequestLog* requestLog)
         : settings(s),
           storage(store),
-          sqlite(std::string_view(store.Kind()) == "sqlite"),
           log(requestLog),
-          api(store, settings),
+          routes(store, settings),
           http(OptionsOf(settings), *this),
-          metricsHandler(*this),
-          metricsHttp(MetricsOptions(), metricsHandler) {}
+          metrics_handler(*this),
+          metrics_http(MetricsOptions(), metrics_handler) {}
 
     ListenerOptions MetricsOptions() const {
         ListenerOptions o;
@@ -112,40 +82,17 @@ struct PublisherServer::Impl : HttpHandler {
         return o;
     }
 
-    WebReply Handle(const WebContext& c) override {
-        const std::string_view path = PathOf(c);
-        if (c.method == "OPTIONS") return WebReply::Empty();
-        if (c.method != "GET" && c.method != "HEAD") return AccountApi::ErrorReply(ErrorFor(405));
-        if (path == "v1/user/login") return Answer(api.Login(c));
-        if (path == "v1/user/setidcard") return Answer(api.SetIdCard(c));
-        if (path == "v1/activity") return Answer(api.Activity(c));
-        if (path == "v1/user/giftcode") return Answer(api.GiftCode(c));
-        if (path.starts_with("pictures/")) return Answer(Picture(c));
-        if (path == "health") return Health();
-        return AccountApi::ErrorReply(ErrorFor(404));
-    }
-
-    // SQLite reads take microseconds and stay on the loop; its writes (new users, real names,
-    // redemptions) and every PostgreSQL round trip go to the pool.
-    bool Blocking(const WebContext& c) const override {
-        const std::string_view path = PathOf(c);
-        const bool stored = path.starts_with("v1/") || path.starts_with("pictures/") || path == "health";
-        if (!stored || (c.method != "GET" && c.method != "HEAD")) return false;
-        if (!sqlite) return true;
-        if (path == "v1/activity" || path.starts_with("pictures/") || path == "health") return false;
-        if (path == "v1/user/login") return c.GetQuery("user_id").value_or("").empty();
-        return true;
-    }
-
-    WebReply Refusal(int status) const override { return AccountApi::ErrorReply(ErrorFor(status)); }
+    WebReply Handle(const WebContext& c) override { return routes.Handle(c); }
+    bool Blocking(const WebContext& c) const override { return routes.Blocking(c); }
+    WebReply Refusal(int status) const override { return AccountRoutes::Refusal(status); }
 
     void Served(const WebContext& c, const WebReply& reply, double ms) override {
-        metrics.Served("/" + c.path, reply.status, ms);
+        metrics.Served(c.path, reply.status, ms);
         if (!log) return;
         RequestLog::Entry e;
         e.ip = c.ip;
         e.method = c.method;
-        e.path = "/" + std::string(PathOf(c));
+        e.path = "/" + std::string(AccountRoutes::PathOf(c));
         e.status = reply.status;
         e.errno_ = RequestLog::ErrnoOf(reply.body);
         e.ms = ms;
@@ -159,52 +106,15 @@ struct PublisherServer::Impl : HttpHandler {
 
     void LimitHit(Limit limit, const std::string& address) override {
         metrics.LimitHit(limit);
-        limitLog.Hit(limit, address);
-    }
-
-    static WebReply Answer(const server::Answer& answer) {
-        return answer.ok() ? answer.reply() : AccountApi::ErrorReply(answer.error());
-    }
-
-    server::Answer Picture(const WebContext& c) {
-        std::smatch m;
-        const std::string target = "/" + std::string(PathOf(c));
-        if (!std::regex_match(target, m, kPicture)) return ErrorFor(404);
-        const std::string name = m[1];
-        const std::string etag = '"' + name + '"';
-        if (c.GetHeader("If-None-Match") == etag) {
-            WebReply notModified = WebReply::Empty();
-            notModified.status = 304;
-            return notModified.Header("ETag", etag);
-        }
-        std::optional<StoredPicture> picture;
-        try {
-            picture = storage.GetPicture(name);
-        } catch (const StorageError& e) {
-            qv::Log::Error(std::string("Publisher server: storage failure: ") + e.what());
-            return ApiError::Make(503, ApiError::kStorageUnavailable,
-                                  "the account store is unavailable; try again later");
-        }
-        if (!picture) return ErrorFor(404);
-        // Content-addressed, so a picture never changes under its name.
-        return WebReply::Bytes(picture->bytes, 200, picture->content_type)
-            .Header("Cache-Control", "public, max-age=31536000, immutable")
-            .Header("ETag", etag)
-            .Header("X-Content-Type-Options", "nosniff");
-    }
-
-    WebReply Health() {
-        const bool up = storage.Healthy();
-        const std::string body = std::string("{\"status\":\"") + (up ? "ok" : "unavailable") +
-                                 "\",\"storage\":\"" + storage.Kind() + "\"}";
-        return WebReply::Bytes(body, up ? 200 : 503, WebReply::kJson);
+        limit_log.Hit(limit, address);
     }
 
     // The metrics listener's one address.
-    struct MetricsHandler : HttpHandler {
+    struct MetricsHandler final : HttpHandler {
         explicit MetricsHandler(Impl& server) : impl(server) {}
         WebReply Handle(const WebContext& c) override {
-            if (PathOf(c) != "metrics") return WebReply::Bytes("not found\n", 404, WebReply::kText);
+            if (AccountRoutes::PathOf(c) != "metrics")
+                return WebReply::Bytes("not found\n", 404, WebReply::kText);
             return WebReply::Bytes(impl.metrics.Text(impl.http.GetStats()), 200,
                                    "text/plain; version=0.0.4; charset=utf-8");
         }
@@ -217,14 +127,13 @@ struct PublisherServer::Impl : HttpHandler {
 
     ServerSettings settings;
     Storage& storage;
-    bool sqlite;
     RequestLog* log;
-    AccountApi api;
+    AccountRoutes routes;
     ServerMetrics metrics;
-    LimitLog limitLog;
+    LimitLog limit_log;
     HttpListener http;
-    MetricsHandler metricsHandler;
-    HttpListener metricsHttp;
+    MetricsHandler metrics_handler;
+    HttpListener metrics_http;
 };
 
 PublisherServer::PublisherServer(const ServerSettings& settings, Storage& storage, RequestLog* log)
@@ -236,25 +145,25 @@ PublisherServer::~PublisherServer() {
 
 int PublisherServer::Bind() {
     const int port = _impl->http.Bind();
-    _impl->metricsHttp.Bind();
+    _impl->metrics_http.Bind();
     return port;
 }
 
 void PublisherServer::Run() {
     Bind();
-    _impl->metricsHttp.Start();
+    _impl->metrics_http.Start();
     _impl->http.Run();
 }
 
 void PublisherServer::Start() {
     Bind();
-    _impl->metricsHttp.Start();
+    _impl->metrics_http.Start();
     _impl->http.Start();
 }
 
 void PublisherServer::Stop() {
     _impl->http.Stop();
-    _impl->metricsHttp.Stop();
+    _impl->metrics_http.Stop();
 }
 
 int PublisherServer::Port() const {
@@ -262,7 +171,7 @@ int PublisherServer::Port() const {
 }
 
 int PublisherServer::MetricsPort() const {
-    return _impl->metricsHttp.Port();
+    return _impl->metrics_http.Port();
 }
 
 std::string PublisherServer::Origin() const {

@@ -5,9 +5,10 @@
 namespace Velmet::server {
 
 size_t ServerMetrics::RouteOf(std::string_view target) {
-    const std::string_view path = target.substr(0, target.find('?'));
+    std::string_view path = target.substr(0, target.find('?'));
+    if (path.starts_with('/')) path.remove_prefix(1);
     for (size_t i = 0; i + 1 < kRoutes.size(); ++i) {
-        const std::string_view route = kRoutes[i];
+        const std::string_view route = std::string_view(kRoutes[i]).substr(1);
         if (route.ends_with('/') ? path.starts_with(route) : path == route) return i;
     }
     return kRoutes.size() - 1;
@@ -38,7 +39,7 @@ void ServerMetrics::Served(std::string_view target, int status, double ms) {
     size_t bucket = 0;
     while (bucket < kBuckets.size() && seconds > kBuckets[bucket]) ++bucket;
     _latency[bucket].fetch_add(1, std::memory_order_relaxed);
-    _latencyMicros.fetch_add(static_cast<int64_t>(ms * 1000), std::memory_order_relaxed);
+    _latency_micros.fetch_add(static_cast<int64_t>(ms * 1000), std::memory_order_relaxed);
 }
 
 void ServerMetrics::LimitHit(HttpHandler::Limit limit) {
@@ -78,7 +79,7 @@ std::string ServerMetrics::Text(const HttpListener::Stats& listener) const {
         out += line;
     }
     std::snprintf(line, sizeof line, "publisher_request_duration_seconds_sum %.6f\n",
-                  static_cast<double>(_latencyMicros.load(std::memory_order_relaxed)) / 1e6);
+                  static_cast<double>(_latency_micros.load(std::memory_order_relaxed)) / 1e6);
     out += line;
     std::snprintf(line, sizeof line, "publisher_request_duration_seconds_count %lld\n",
                   static_cast<long long>(cumulative));

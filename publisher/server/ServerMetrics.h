@@ -21,7 +21,7 @@ class ServerMetrics {
     static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
                                                         0.05,   0.1,   0.25,   0.5,   1.0,  2.5};
 
-    // The route a request target counts under: its path, or "other" for anything unknown.
+    // The route a request target counts under (with or without its leading '/'): its path, or "other".
     static size_t RouteOf(std::string_view target);
     static const char* LimitName(HttpHandler::Limit limit);
 
@@ -35,7 +35,7 @@ class ServerMetrics {
     static constexpr int kStatuses = 600;
     std::array<std::array<std::atomic<int64_t>, kStatuses>, kRoutes.size()> _requests{};
     std::array<std::atomic<int64_t>, kBuckets.size() + 1> _latency{};
-    std::atomic<int64_t> _latencyMicros{0};
+    std::atomic<int64_t> _latency_micros{0};
     std::array<std::atomic<int64_t>, HttpHandler::kLimitCount> _limits{};
 };
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -139,6 +141,11 @@ constexpr const char* kVersionTable = "CREATE TABLE IF NOT EXISTS schema_version
 std::vector<std::unique_ptr<SqliteConnection>> OpenSqliteConnections(const std::string& path, int count) {
     std::vector<std::unique_ptr<SqliteConnection>> out;
     out.push_back(std::make_unique<SqliteConnection>(path));
+    // A store in memory (tests, fuzzing) has no file to share: one connection, no journal to speak of.
+    if (path == SqliteStorage::kInMemory) {
+        out.front()->Exec(kVersionTable);
+        return out;
+    }
     // The write-ahead log is a property of the file, recorded with its first write: set and written
     // once, before the other connections open, so that they all find it.
     {
@@ -165,12 +172,78 @@ struct SqliteStorage::Impl {
         SqliteConnection& operator*() const { return *lease; }
     };
     Writer Write() {
-        std::unique_lock turn(writeMutex);
+        std::unique_lock turn(write_mutex);
         return Writer{std::move(turn), pool.Take()};
     }
 
-    std::mutex writeMutex;
+    // New users, many at a time: every commit waits for the disk, so the users that arrive while one is
+    // being written go into the next commit together. Each call returns once its user is committed (or
+    // with its own error), as alone.
+    void CreateUser(const StoredUser& user, std::string_view game_version) {
+        PendingUser me{&user, game_version, nullptr, false};
+        std::unique_lock lock(batch_mutex);
+        batch.push_back(&me);
+        while (!me.done) {
+            if (committing) {
+                batch_done.wait(lock);
+                continue;
+            }
+            committing = true;
+            std::vector<PendingUser*> users;
+            users.swap(batch);
+            lock.unlock();
+            CommitUsers(users);
+            lock.lock();
+            for (PendingUser* u : users) u->done = true;
+            committing = false;
+            batch_done.notify_all();
+        }
+        if (me.error) std::rethrow_exception(me.error);
+    }
+
+    struct PendingUser {
+        const StoredUser* user;
+        std::string_view game_version;
+        std::exception_ptr error;
+        bool done;
+    };
+
+    // One transaction for all; a user whose insert fails (an id taken, say) is rolled back alone.
+    void CommitUsers(const std::vector<PendingUser*>& users) {
+        try {
+            auto c = Write();
+            SqliteTransaction t(*c);
+            for (PendingUser* u : users) {
+                c->Exec("SAVEPOINT user");
+                try {
+                    c->Prepare(
+                         "INSERT INTO users (user_id, package_id, game_version, created_at, real_name_passed)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5)")
+                        .Bind(1, u->user->user_id)
+                        .Bind(2, u->user->package_id)
+                        .Bind(3, u->game_version)
+                        .Bind(4, UnixSeconds())
+                        .Bind(5, int64_t{u->user->real_name_passed})
+                        .Run();
+                } catch (const StorageError&) {
+                    u->error = std::current_exception();
+                    c->Exec("ROLLBACK TO user");
+                }
+                c->Exec("RELEASE user");
+            }
+            t.Commit();
+        } catch (...) {
+            for (PendingUser* u : users)
+                if (!u->error) u->error = std::current_exception();
+        }
+    }
+
+    std::mutex write_mutex;
     ConnectionPool<SqliteConnection> pool;
+    std::mutex batch_mutex;
+    std::condition_variable batch_done;
+    std::vector<PendingUser*> batch;
+    bool committing = false;
 };
 
 SqliteStorage::SqliteStorage(const std::string& path, int connections)
@@ -232,16 +305,7 @@ std::optional<StoredUser> SqliteStorage::FindUser(std::string_view user_id) {
 }
 
 void SqliteStorage::CreateUser(const StoredUser& user, std::string_view game_version) {
-    auto c = _impl->Write();
-    c->Prepare(
-         "INSERT INTO users (user_id, package_id, game_version, created_at, real_name_passed)"
-         " VALUES (?1, ?2, ?3, ?4, ?5)")
-        .Bind(1, user.user_id)
-        .Bind(2, user.package_id)
-        .Bind(3, game_version)
-        .Bind(4, UnixSeconds())
-        .Bind(5, int64_t{user.real_name_passed})
-        .Run();
+    _impl->CreateUser(user, game_version);
 }
 
 void SqliteStorage::RecordRealName(std::string_view user_id, std::string_view id_card_hash) {

@@ -10,6 +10,9 @@ namespace Velmet::server {
 // connections so that readers never wait for each other; writers queue on the database's lock.
 class SqliteStorage final : public Storage {
   public:
+    // The path of a store kept in memory, with one connection (tests, fuzzing).
+    static constexpr const char* kInMemory = ":memory:";
+
     SqliteStorage(const std::string& path, int connections);
     ~SqliteStorage() override;
 

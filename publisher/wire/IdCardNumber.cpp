@@ -1,5 +1,7 @@
 #include "publisher/wire/IdCardNumber.h"
 
+#include <ctime>
+
 namespace Velmet::wire {
 namespace {
 
@@ -39,6 +41,15 @@ IdCardNumber::Verdict IdCardNumber::Check(std::string_view number, std::chrono::
         return Verdict::BadBirthDate;
     if (CheckCharacter(number) != (last == 'x' ? 'X' : last)) return Verdict::BadCheckDigit;
     return Verdict::Valid;
+}
+
+std::chrono::year_month_day IdCardNumber::LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900),
+                                       std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+                                       std::chrono::day(static_cast<unsigned>(local.tm_mday))};
 }
 
 std::string IdCardNumber::Normalized(std::string_view number) {

@@ -14,6 +14,8 @@ class IdCardNumber {
 
     // `today` bounds the birth date (no one is born in the future or before 1900).
     static Verdict Check(std::string_view number, std::chrono::year_month_day today);
+    // Today's date on this machine's local clock.
+    static std::chrono::year_month_day LocalToday();
     // The check character of 17 digits.
     static char CheckCharacter(std::string_view first17);
     // The number as it is hashed: a lower-case check character 'x' upper-cased.

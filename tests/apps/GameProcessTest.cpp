@@ -298,8 +298,8 @@ TEST_F(GameProcessTest, AKillOneSecondAfterAPurchaseOrASaleKeepsIt) {
 }
 
 // A save whose list of owned tools holds 100,000 indices no tool has: the start logs a few lines and a
-// count (the log keeps its history: no rotation), the list is repaired and saved so, and the next start
-// has nothing to say about it.
+// count (the log keeps its history: no rotation), the list is repaired and saved so (the file as read kept
+// aside), and the next start has nothing to say about it.
 TEST_F(GameProcessTest, ABadSavedListCostsAFewLogLinesOnceAndIsSavedRepaired) {
     const std::string toolsGuid = GuidOf("assets/data/OwnedTools");
     WriteSave();
@@ -310,6 +310,7 @@ TEST_F(GameProcessTest, ABadSavedListCostsAFewLogLinesOnceAndIsSavedRepaired) {
         data.Saves.Set(toolsGuid, tools);
         ASSERT_TRUE(file::WriteAtomic(SavePath().string(), SaveFileWriter::Write(data)));
     }
+    const std::string asWritten = ReadText(SavePath());
     const fs::path log = fs::path(Data()) / "quorvia.log";
     const auto errorLines = [&] {
         const std::string text = ReadText(log);
@@ -330,7 +331,9 @@ TEST_F(GameProcessTest, ABadSavedListCostsAFewLogLinesOnceAndIsSavedRepaired) {
     const SaveData repaired = SaveFileReader::Read(ReadText(SavePath()));
     ASSERT_NE(repaired.Saves.Find(toolsGuid), nullptr);
     EXPECT_EQ(**repaired.Saves.Find(toolsGuid)->AsIntList(), IntList{0});
-    EXPECT_EQ(ExpectNothingLost("after the repair"), 1);
+    EXPECT_EQ(*repaired.Saves.Find(moneyGuid)->AsInt(), kMoney);
+    EXPECT_EQ(*repaired.Saves.Find(kOtherVersionGuid)->AsInt(), kOtherVersionValue);
+    EXPECT_EQ(ReadText(SavePath().string() + ".corrupt-1"), asWritten) << "the file as read is kept aside";
 
     const int before = errorLines();
     {

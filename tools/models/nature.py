@@ -4,7 +4,7 @@ import math
 
 import palette as P
 from glb import Node
-from mesh import Mesh, Rng, rotate_z
+from mesh import Mesh, Rng, rotate_x, rotate_z
 
 
 def tree():
@@ -69,8 +69,86 @@ def log():
     return root
 
 
+def pine():
+    """A pine of the wilds, about 5.5 tall: a trunk under three tiers of needles."""
+    rng = Rng(23)
+    m = Mesh()
+    m.prism(P.BARK, (0, 0, 0), 0.2, 0.14, 1.6, 6)
+    for y, r, h in ((1.0, 1.25, 2.2), (2.3, 0.95, 1.9), (3.5, 0.65, 1.9)):
+        sides = 8
+        ring = []
+        for i in range(sides):
+            a = 2 * math.pi * (i + rng.range(-0.15, 0.15)) / sides
+            k = r * rng.range(0.88, 1.08)
+            ring.append((k * math.sin(a), y + rng.range(-0.08, 0.08), k * math.cos(a)))
+        tip = (rng.range(-0.05, 0.05), y + h, rng.range(-0.05, 0.05))
+        for i in range(sides):
+            j = (i + 1) % sides
+            mat = P.PINE if i % 3 else P.PINE_LIGHT
+            m.triangle(mat, ring[i], ring[j], tip, shade=rng.range(0.9, 1.08))
+            m.triangle(P.PINE, (0, y, 0), ring[j], ring[i], shade=0.7)
+    root = Node("Pine")
+    root.add(Node("Tree", mesh=m))
+    return root
+
+
+def boulder():
+    """A mossy boulder, about 1.6 x 1.2 x 1.4."""
+    rng = Rng(31)
+    m = Mesh()
+    m.blob(P.STONE_DARK, (0, 0.5, 0), (0.8, 0.6, 0.7), rng, 0.2, rings=3, segments=6, shade_jitter=0.1)
+    m.blob(P.MOSS, (-0.15, 0.98, 0.08), (0.42, 0.14, 0.38), rng, 0.15, rings=2, segments=6)
+    root = Node("Boulder")
+    root.add(Node("Stone", mesh=m))
+    return root
+
+
+def bush():
+    rng = Rng(37)
+    m = Mesh()
+    m.blob(P.LEAF, (0, 0.45, 0), (0.62, 0.48, 0.58), rng, 0.15, rings=3, segments=7, shade_jitter=0.08)
+    m.blob(P.LEAF_LIGHT, (0.3, 0.6, 0.2), (0.35, 0.3, 0.32), rng, 0.15, rings=3, segments=6)
+    for x, y, z in ((0.35, 0.75, -0.3), (-0.3, 0.7, 0.35), (0.1, 0.88, 0.32)):
+        m.blob(P.CLOTH_RED, (x, y, z), (0.08, 0.08, 0.08), rings=2, segments=5)
+    root = Node("Bush")
+    root.add(Node("Leaves", mesh=m))
+    return root
+
+
+def fallen_log():
+    """A trunk 3 long lying along x, its cut end at +x."""
+    m = Mesh()
+    along = lambda p: rotate_z(p, -90)  # noqa: E731
+    m.prism(P.BARK, (-1.5, 0.33, 0), 0.33, 0.3, 3.0, 7, rotate=along, caps=True)
+    m.prism(P.WOOD, (1.5, 0.33, 0), 0.26, 0.26, 0.02, 7, rotate=along)
+    m.prism(P.BARK, (-0.5, 0.5, 0.25), 0.07, 0.04, 0.7, 5, rotate=lambda p: rotate_x(p, 40))
+    m.blob(P.MOSS, (-0.6, 0.62, 0), (0.4, 0.08, 0.25), rings=2, segments=6)
+    root = Node("Fallen Log")
+    root.add(Node("Trunk", mesh=m))
+    return root
+
+
+def crystal_vein():
+    """A dark rock with four crystals growing out of it."""
+    rng = Rng(41)
+    m = Mesh()
+    m.blob(P.STONE_DARK, (0, 0.5, 0), (0.95, 0.55, 0.85), rng, 0.2, rings=3, segments=6, shade_jitter=0.1)
+    for (x, y, z), (rx, rz), (r, h), mat in (((0, 0.6, 0), (10, 8), (0.3, 1.9), P.CRYSTAL),
+                                             ((0.55, 0.55, -0.35), (-25, -30), (0.22, 1.3), P.CRYSTAL_LIGHT),
+                                             ((-0.6, 0.5, -0.2), (-15, 35), (0.2, 1.2), P.CRYSTAL),
+                                             ((0.2, 0.55, 0.5), (30, 10), (0.18, 1.0), P.CRYSTAL_LIGHT)):
+        turn = lambda p, rx=rx, rz=rz: rotate_z(rotate_x(p, rx), rz)  # noqa: E731
+        m.prism(mat, (x, y, z), r, r * 0.9, h * 0.75, 6, rotate=turn)
+        tip = turn((0, h * 0.75, 0))
+        m.prism(mat, (x + tip[0], y + tip[1], z + tip[2]), r * 0.9, 0.0, h * 0.25, 6, rotate=turn)
+    root = Node("Crystal Vein")
+    root.add(Node("Vein", mesh=m))
+    return root
+
+
 def all_nature():
-    return {"Tree": tree(), "Rock": rock(), "Chip": chip(), "Coin": coin(), "Log": log()}
+    return {"Tree": tree(), "Rock": rock(), "Chip": chip(), "Coin": coin(), "Log": log(), "Pine": pine(),
+            "Boulder": boulder(), "Bush": bush(), "FallenLog": fallen_log(), "CrystalVein": crystal_vein()}
 
 
 def coin_icon(size=64):

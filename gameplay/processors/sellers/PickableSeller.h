@@ -11,6 +11,7 @@
 #include "gameplay/interactables/IInventoryCollector.h"
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/processors/sellers/SellerDefinitionChecks.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
 
 namespace qv {
 
@@ -43,10 +44,18 @@ class PickableSeller : public Component, public IInventoryCollector {
             _definition->JumpDuration(),
             [seller = Ref<Seller>(Self()), item = Ref<Pickable>(pickable), definition = _definition] {
                 if (Pickable* p = item.get()) Seller::Sell(definition, p, seller.get());
+                if (Seller* s = seller.get()) s->PlaySaleBurst();
             });
     }
     // The landing of an item.
-    void OnJump(Pickable* pickable) { Seller::Sell(_definition, pickable, Self()); }
+    void OnJump(Pickable* pickable) {
+        Seller::Sell(_definition, pickable, Self());
+        PlaySaleBurst();
+    }
+    // Coins thrown up at the counter, when the seller has a burst for it.
+    void PlaySaleBurst() {
+        if (ModelBurst* burst = _saleBurst.get()) burst->Play();
+    }
 
     TDefinition* Definition() const { return _definition; }
     void SetDefinition(TDefinition* definition) { _definition = definition; }
@@ -61,6 +70,7 @@ class PickableSeller : public Component, public IInventoryCollector {
     Seller* Self() { return static_cast<Seller*>(this); }
 
     TDefinition* _definition = nullptr;
+    Ref<ModelBurst> _saleBurst;
     Ref<Camera> _camera;
 };
 

@@ -7,6 +7,7 @@ namespace qv {
 
 void PickableSellerFloatingImage::Reflect(TypeBuilder<PickableSellerFloatingImage>& b) {
     b.Field("_definition", &PickableSellerFloatingImage::_definition);
+    b.Field("_saleBurst", &PickableSellerFloatingImage::_saleBurst);
 }
 
 void PickableSellerFloatingImage::Sell(SellerFloatingImageDefinition* definition, Pickable* pickable,

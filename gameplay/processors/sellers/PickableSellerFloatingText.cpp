@@ -9,6 +9,7 @@ namespace qv {
 
 void PickableSellerFloatingText::Reflect(TypeBuilder<PickableSellerFloatingText>& b) {
     b.Field("_definition", &PickableSellerFloatingText::_definition);
+    b.Field("_saleBurst", &PickableSellerFloatingText::_saleBurst);
 }
 
 void PickableSellerFloatingText::Sell(SellerFloatingTextDefinition* definition, Pickable* pickable,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioService.h"
@@ -10,9 +12,11 @@
 #include "engine/audio/MusicTrack.h"
 #include "engine/audio/SoundEffect.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace qv {
 namespace {
@@ -59,6 +63,54 @@ TEST(AudioService, BadLimitsAreLoggedAndBroughtIntoRange) {
     SoundEffect* e = Coin(0, 0.f);
     EXPECT_TRUE(log.Contains("_maxVoices must be 1 to 16"));
     EXPECT_EQ(e->MaxVoices(), 1);
+}
+
+TEST(AudioService, AQuickRunOfStartsClimbsInPitchAndAPauseStartsItAgain) {
+    Engine engine;
+    SoundEffect* coin = Coin(2, 0.03f);
+    coin->SetPitchRun(1.f, 4, 0.5f);
+    // Seconds since the previous start, and the semitones the start is heard at.
+    const std::pair<float, int> starts[] = {{0.f, 0},  {0.1f, 1}, {0.1f, 2}, {0.1f, 3},  {0.1f, 4},
+                                            {0.1f, 4}, {0.6f, 0}, {0.2f, 1}, {0.45f, 2}, {1.f, 0}};
+    for (const auto& [wait, semitones] : starts) {
+        for (float t = 0; t < wait - 1e-4f; t += 0.05f) engine.Frame(0.05f);
+        const int before = AudioService::Get().Starts(coin);
+        Audio::PlayEffect(coin);
+        ASSERT_EQ(AudioService::Get().Starts(coin), before + 1) << "every start of the run is heard";
+        EXPECT_NEAR(AudioService::Get().LastPitch(coin), std::exp2(semitones / 12.f), 1e-4) << semitones;
+    }
+    SoundEffect* flat = Coin(2, 0.f);
+    for (int i = 0; i < 3; ++i) Audio::PlayEffect(flat);
+    EXPECT_EQ(AudioService::Get().LastPitch(flat), 1.f) << "no climb unless the effect asks for one";
+}
+
+TEST(AudioService, WorldSoundsArePannedByWhereTheyShowOnTheMainCamera) {
+    Engine engine;
+    SoundEffect* chop = Coin(16, 0.f);
+    EXPECT_EQ(AudioService::PanOf(Vec3(50, 0, 0)), 0.f) << "no camera: from the middle";
+    GameObject* eye = GameObject::Create("Camera");
+    eye->AddComponent<Camera>();
+    eye->transform()->SetPosition(Vec3(0, 10, -10));
+    eye->transform()->LookAt(Vec3(0, 0, 0));
+    const Vec3 right = eye->transform()->Right();
+    const struct {
+        Vec3 where;
+        float low, high;
+    } cases[] = {
+        {Vec3(0, 0, 0), -0.01f, 0.01f},                         // straight ahead
+        {right * 3.f, 0.1f, 0.5f},                              // a little to the right
+        {right * -3.f, -0.5f, -0.1f},                           // as far to the left
+        {right * 200.f, AudioService::kPanWidth - 1e-4f, 1.f},  // far off screen: as far as it goes
+        {Vec3(0, 10, -20) + right * 2.f, 0.1f, 1.f},            // behind the camera, still on its right
+    };
+    for (const auto& c : cases) {
+        Audio::PlayEffectAt(chop, c.where);
+        EXPECT_GE(AudioService::Get().LastPan(chop), c.low) << c.where.x;
+        EXPECT_LE(AudioService::Get().LastPan(chop), c.high) << c.where.x;
+    }
+    EXPECT_NEAR(AudioService::PanOf(right * 3.f), -AudioService::PanOf(right * -3.f), 1e-5);
+    Audio::PlayEffect(chop);
+    EXPECT_EQ(AudioService::Get().LastPan(chop), 0.f) << "a sound with no place is heard from the middle";
 }
 
 class MusicFollowsScenes : public ::testing::Test {

@@ -11,19 +11,19 @@ using namespace qv;
 
 namespace {
 
-using TestId = SlotId<struct TestIdTag>;
+using PoolTestId = SlotId<struct PoolTestIdTag>;
 
 TEST(IdPoolTest, FreedIndicesComeBackUnderANewGenerationAndStaleIdsStayDead) {
-    IdPool<TestId> pool;
-    EXPECT_FALSE(pool.Valid(TestId{}));
-    const TestId a = pool.Allocate(), b = pool.Allocate();
+    IdPool<PoolTestId> pool;
+    EXPECT_FALSE(pool.Valid(PoolTestId{}));
+    const PoolTestId a = pool.Allocate(), b = pool.Allocate();
     EXPECT_EQ(a.index, 0u);
     EXPECT_EQ(b.index, 1u);
     EXPECT_FALSE(a.IsNull());
     pool.Free(a);
     EXPECT_FALSE(pool.Valid(a));
     EXPECT_FALSE(pool.Valid({a.index, a.generation + 1})) << "a free index resolves under no generation";
-    const TestId c = pool.Allocate();
+    const PoolTestId c = pool.Allocate();
     EXPECT_EQ(c.index, a.index);
     EXPECT_NE(c.generation, a.generation);
     EXPECT_TRUE(pool.Valid(c));
@@ -41,14 +41,14 @@ TEST(IdPoolTest, FreedIndicesComeBackUnderANewGenerationAndStaleIdsStayDead) {
 
 TEST(IdPoolTest, ASlotsValueIsFoundOnlyThroughItsLiveId) {
     int a = 1, b = 2;
-    IdPool<TestId, int*> pool;
-    const TestId first = pool.Allocate(&a);
+    IdPool<PoolTestId, int*> pool;
+    const PoolTestId first = pool.Allocate(&a);
     EXPECT_EQ(pool.Get(first), &a);
-    EXPECT_EQ(pool.Get(TestId{}), nullptr);
+    EXPECT_EQ(pool.Get(PoolTestId{}), nullptr);
     pool.Free(first);
     EXPECT_EQ(pool.Get(first), nullptr);
     EXPECT_EQ(pool.Get(first, &b), &b) << "the fallback for a stale id";
-    const TestId second = pool.Allocate(&b);
+    const PoolTestId second = pool.Allocate(&b);
     EXPECT_EQ(second.index, first.index);
     EXPECT_EQ(pool.Get(first), nullptr) << "not its successor's value";
     EXPECT_EQ(pool.Get(second), &b);

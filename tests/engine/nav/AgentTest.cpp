@@ -125,6 +125,37 @@ TEST_F(WallTest, ADestinationFarFromAnyMeshIsRefusedOnceInTheLogAndTheAgentStand
     EXPECT_TRUE(agent->SetDestination(Vec3(4.f, 0.f, 6.f))) << "and it goes again when it can";
 }
 
+// A chaser asks for the same point every frame: it keeps walking its path, and the remaining distance
+// stays right. Asked again after a reset or after being moved by code, the same point is planned anew.
+TEST_F(WallTest, AskingAgainForTheSamePointKeepsWalkingAndAResetOrAMovePlansAnew) {
+    NavMeshAgent* agent = Agent("Walker", Vec3(0.f, 0.f, -6.f));
+    const Vec3 goal(0.f, 0.f, 6.f);
+    ASSERT_TRUE(agent->SetDestination(goal));
+    const float first = agent->RemainingDistance();
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(agent->SetDestination(goal));
+        Frames(1);
+    }
+    // A second from rest, reaching 3.5 at 8 per second squared: 3.5 - 3.5^2 / 16 walked.
+    EXPECT_NEAR(first - agent->RemainingDistance(), 2.73f, 0.15f) << "on its way all along";
+    NavMeshPath path;
+    ASSERT_TRUE(agent->GetPath(path));
+    test::ExpectVecNear(path.corners.front(), At(agent), 0.05f);
+
+    agent->ResetPath();
+    EXPECT_FALSE(agent->HasPath());
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_GT(agent->RemainingDistance(), 1.f);
+
+    agent->transform()->SetPosition(Vec3(0.f, 0.f, 12.f));  // beyond the wall, past the goal
+    Frames(1);
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_NEAR(agent->RemainingDistance(), 6.f, 0.3f) << "from where it was put, straight back";
+    ASSERT_TRUE(RunUntil([&] { return agent->RemainingDistance() < 0.05f; }, 10.f));
+    test::ExpectVecNear(At(agent), goal, 0.06f);
+}
+
 TEST_F(WallTest, ResetPathStopsAtOnceAndIsStoppedBrakesKeepingThePath) {
     NavMeshAgent* agent = Agent("Walker", Vec3(12.f, 0.f, -16.f));
     ASSERT_TRUE(agent->SetDestination(Vec3(12.f, 0.f, 16.f)));

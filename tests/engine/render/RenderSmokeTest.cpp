@@ -220,6 +220,32 @@ TEST_F(RenderSmokeTest, LeavingOutHiddenWorkChangesNoPixel) {
     EXPECT_GT(mirrored.b, mirrored.r + 40) << "the mirrored box shows its outside";
 }
 
+// Once the still meshes have settled into batches the frame takes far fewer draw calls, and the
+// picture is the one drawn mesh by mesh.
+TEST_F(RenderSmokeTest, MergingStillMeshesChangesNoPixel) {
+    auto& renderer = view.Scene();
+    Frame();
+    const int unmerged = renderer.DrawCalls();
+    for (int i = 0; i < 40; ++i) Frame();
+    view.Render(engine);
+    const Image merged = view.Capture();
+    EXPECT_LT(renderer.DrawCalls(), unmerged);
+    EXPECT_FALSE(renderer.Batcher().Batches().empty());
+    renderer.SetSettings({.fastPaths = false});
+    view.Render(engine);  // the same frame, mesh by mesh
+    const Image plain = view.Capture();
+    renderer.SetSettings({.fastPaths = true});
+    ASSERT_EQ(plain.rgba.size(), merged.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < plain.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(plain.rgba[i + c]) - int(merged.rgba[i + c])));
+        if (d > 2) ++differing;
+    }
+    EXPECT_LE(differing, 16);
+}
+
 TEST_F(RenderSmokeTest, ScreenshotsRoundTripThroughPng) {
     const Image image = Frame();
     const std::string path = _dir / "frame.png";

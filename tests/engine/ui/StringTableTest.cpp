@@ -41,6 +41,7 @@ TEST_F(StringTableTest, ATextIsFoundByAnyOfItsVersionsAndShownInTheLanguageInUse
     EXPECT_EQ(StringTable::Translate(castle), "城堡保卫战");
     EXPECT_EQ(StringTable::Translate(message), message);
     EXPECT_EQ(StringTable::Format("Redeemed: {0}", {"金币 ×100"}), "领取成功：金币 ×100");
+    EXPECT_EQ(StringTable::Format("Redeemed: {0}", {"Gift code"}), "领取成功：礼包码") << "arguments too";
     EXPECT_EQ(StringTable::Substitute("{1}-{0}-{9}-{x}", {"a", "b"}), "b-a-{9}-{x}");
 }
 

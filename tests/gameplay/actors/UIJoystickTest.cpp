@@ -162,6 +162,35 @@ TEST(UIJoystick, HiddenJoystickIgnoresTouchesAndATouchCutShortRaisesNothing) {
     EXPECT_EQ(Collapsed(rig.events), (std::vector<std::string>{"down", "update", "up", "tap", "update"}));
 }
 
+// A press on a button of another canvas is the button's: the ring stays where it rests and nothing is
+// published; a press beside the button walks as before.
+TEST(UIJoystick, APressOnAButtonIsNotAWalk) {
+    JoystickRig rig;
+    GameObject* canvas = GameObject::CreateInactive("HUD");
+    canvas->AddComponent<Canvas>()->SetSortOrder(5);
+    GameObject* button = GameObject::Create("Button");
+    button->transform()->SetParent(canvas->transform(), false);
+    auto* rect = button->AddComponent<RectTransform>();
+    rect->SetSizeDelta(Vec2(120.f, 60.f));
+    button->AddComponent<UIImage>();
+    canvas->SetActive(true);
+    rig.Frame();
+    const Vec2 onButton = Vec2(button->transform()->Position());
+    const Vec2 resting = rig.BackgroundCentre();
+    rig.events.clear();
+    rig.Press(onButton);
+    rig.Drag(onButton + Vec2(40.f, 0.f));
+    rig.Release();
+    EXPECT_TRUE(rig.events.empty()) << rig.events.front();
+    ExpectNear(rig.BackgroundCentre(), resting, "the ring did not jump to the button");
+
+    const Vec2 beside = onButton + Vec2(0.f, -200.f);
+    rig.Press(beside);
+    ExpectNear(rig.BackgroundCentre(), beside, "beside it the ring comes under the finger");
+    rig.Release();
+    EXPECT_FALSE(rig.events.empty());
+}
+
 TEST(UIJoystick, ATouchThatBeganWhileHiddenIsNotFollowedOnceShown) {
     JoystickRig rig;
     rig.channel->OnSetActiveInput(false);

@@ -12,8 +12,10 @@
 #include "engine/core/Scene.h"
 #include "gameplay/data/AutomaticSaveLoad.h"
 #include "gameplay/data/IntVariable.h"
+#include "gameplay/data/SaveData.h"
 #include "gameplay/data/SaveFileReader.h"
 #include "gameplay/data/SaveManager.h"
+#include "gameplay/data/UniqueIntListVariable.h"
 
 using namespace qv;
 namespace fs = std::filesystem;
@@ -132,7 +134,8 @@ int32_t SavedMoney(SaveManager& manager) {
     manager.WaitForBackgroundSaves();
     const std::optional<std::string> text = file::ReadAll(manager.SavePath());
     if (!text) return -1;
-    const SaveState* s = SaveFileReader::Read(*text).Saves.Find("money-guid");
+    const SaveData saved = SaveFileReader::Read(*text);
+    const SaveState* s = saved.Saves.Find("money-guid");
     return s && s->AsInt() ? *s->AsInt() : -1;
 }
 
@@ -247,6 +250,31 @@ TEST_F(AutosaveTest, ARepairedValueIsWrittenBackOnce) {
     const uint64_t files = manager.FilesWritten();
     engine.RunFrames(120, kDt);
     EXPECT_EQ(manager.FilesWritten(), files);
+}
+
+// A list repaired after the restore (its lookup loaded later, with a level) is saved at once, and the
+// file as read is kept aside once, since the names it held may be a newer version's.
+TEST_F(AutosaveTest, ARepairAfterTheRestoreKeepsTheFileAsReadAside) {
+    UniqueIntListVariable tools;
+    tools.SetGuid("tools-guid");
+    manager.SetSaveables({&money, &tools});
+    manager.RestoreAll();
+    tools.SetRuntimeValue(std::make_shared<IntList>(IntList{0, 7, 8}));
+    ASSERT_TRUE(manager.SaveAll());
+    const std::string asRead = *file::ReadAll(manager.SavePath());
+    Boot();
+    engine.RunFrames(60, kDt);
+    manager.WaitForBackgroundSaves();
+    const uint64_t files = manager.FilesWritten();
+    EXPECT_EQ(files, 1u) << "nothing changed since the restore";
+    tools.RemoveElementsWhere([](int32_t i) { return i > 3; });
+    engine.Frame(kDt);
+    manager.WaitForBackgroundSaves();
+    EXPECT_EQ(manager.FilesWritten(), files + 1) << "a repair is saved at once";
+    EXPECT_EQ(file::ReadAll(manager.SavePath() + ".corrupt-1"), asRead);
+    tools.RemoveElementsWhere([](int32_t i) { return i == 0; });
+    engine.Frame(kDt);
+    EXPECT_FALSE(fs::exists(manager.SavePath() + ".corrupt-2")) << "one copy is enough";
 }
 
 }  // namespace

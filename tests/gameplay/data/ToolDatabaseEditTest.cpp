@@ -20,7 +20,7 @@
 namespace qv::test {
 namespace {
 
-FieldPath Key(const char* key) {
+FieldPath ToolField(const char* key) {
     FieldPath p;
     p.Key(key);
     return p;
@@ -77,12 +77,12 @@ TEST_F(ToolDatabaseEdit, TheToolsNumberIsReadOnlyInTheTuningModel) {
     Assets::Load<GatheringToolDatabase>("tools/Database");
     GatheringToolDefinition* axe = Tool("Axe");
     TuningSession session;
-    EXPECT_FALSE(TuningSession::Editable(*axe, Key("DatabaseIndex")));
-    EXPECT_FALSE(session.Edited(*axe, Key("DatabaseIndex")));
+    EXPECT_FALSE(TuningSession::Editable(*axe, ToolField("DatabaseIndex")));
+    EXPECT_FALSE(session.Edited(*axe, ToolField("DatabaseIndex")));
     EXPECT_FALSE(session.HasEdits(*axe)) << "nothing recorded";
 
-    EXPECT_TRUE(TuningSession::Editable(*axe, Key("_tier")));
-    EXPECT_TRUE(session.Edited(*axe, Key("_tier")));
+    EXPECT_TRUE(TuningSession::Editable(*axe, ToolField("_tier")));
+    EXPECT_TRUE(session.Edited(*axe, ToolField("_tier")));
     axe->SetDatabaseIndex(5);  // as a tool might have left it: still not written
     std::string report;
     ASSERT_TRUE(session.Write(*axe, &report)) << report;

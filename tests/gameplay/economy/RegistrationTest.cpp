@@ -47,8 +47,8 @@ TEST(EconomyRegistration, EveryTypeIsRegisteredWithItsConfiguredFields) {
          TypeCategory::Asset,
          {"_pickablesForSale", "_floatingImageResourceAnimator", "_jumpHeight", "_jumpDuration",
           "_collectingFromInventoryInterval"}},
-        {"PickableSellerFloatingText", TypeCategory::Component, {"_definition"}},
-        {"PickableSellerFloatingImage", TypeCategory::Component, {"_definition"}},
+        {"PickableSellerFloatingText", TypeCategory::Component, {"_definition", "_saleBurst"}},
+        {"PickableSellerFloatingImage", TypeCategory::Component, {"_definition", "_saleBurst"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

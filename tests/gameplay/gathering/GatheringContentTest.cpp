@@ -25,7 +25,7 @@ TEST(GatheringRegistration, EveryTypeIsRegisteredWithItsConfiguredFields) {
           "_breakSound"}},
         {"GatherableSource",
          TypeCategory::Component,
-         {"GatherableDefinition", "_visualTransform", "_pickableSpawnRadius"}},
+         {"GatherableDefinition", "_visualTransform", "_pickableSpawnRadius", "_hitBurst"}},
         {"GatheringToolType", TypeCategory::Asset, {"TypeName", "_interactionAnimationId"}},
         {"GatheringToolDefinition",
          TypeCategory::Asset,

@@ -111,6 +111,48 @@ TEST_F(PauseMenuTest, SettingsActAtOnceAndAreKeptWhenTheMenuCloses) {
     EXPECT_FLOAT_EQ(GameSettings::SoundVolume(), 0.9f) << "and on disk";
 }
 
+// Each slider shows its value beside it; the mute silences all sound and keeps the volumes, a slider
+// moved while muted is heard once sound is on again, and the mute is there at the next start.
+TEST_F(PauseMenuTest, TheSlidersShowTheirValuesAndTheMuteSilencesAllSoundUntilSoundIsOnAgain) {
+    Preferences::SetFloat(GameSettings::kSoundVolumeKey, 0.3f);
+    Preferences::SetFloat(GameSettings::kMusicVolumeKey, 0.25f);
+    PauseMenu* menu = Menu();
+    menu->Open();
+    auto* sound = Part<UISlider>(menu, "Panel/Sound Volume");
+    auto* soundValue = Part<UIText>(menu, "Panel/Sound Value");
+    auto* musicValue = Part<UIText>(menu, "Panel/Music Value");
+    auto* mute = Part<UIButton>(menu, "Panel/Mute");
+    auto* muteText = Part<UIText>(menu, "Panel/Mute/Label");
+    EXPECT_EQ(soundValue->Text(), "30%");
+    EXPECT_EQ(musicValue->Text(), "25%");
+    EXPECT_EQ(muteText->Text(), "Mute");
+    sound->SetValue(0.756f);
+    EXPECT_EQ(soundValue->Text(), "76%");
+
+    mute->Click();
+    EXPECT_TRUE(menu->Muted());
+    EXPECT_EQ(muteText->Text(), "Sound on");
+    EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.f);
+    EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.f);
+    EXPECT_FLOAT_EQ(sound->Value(), 0.756f) << "the volume stays as set";
+    sound->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.f) << "still muted";
+    EXPECT_EQ(soundValue->Text(), "50%");
+    menu->Resume();
+    EXPECT_TRUE(GameSettings::Muted());
+
+    Object::Destroy(menu->gameObject());
+    engine.Frame(1.f / 60.f);
+    PauseMenu* next = Menu();  // the next start
+    EXPECT_TRUE(next->Muted());
+    EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.f);
+    next->Open();
+    Part<UIButton>(next, "Panel/Mute")->Click();
+    EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.25f);
+    EXPECT_EQ(Part<UIText>(next, "Panel/Mute/Label")->Text(), "Mute");
+}
+
 TEST_F(PauseMenuTest, QuitKeepsTheSettingsAndEndsTheGame) {
     PauseMenu* menu = Menu();
     menu->Open();

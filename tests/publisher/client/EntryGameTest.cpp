@@ -218,7 +218,8 @@ TEST_F(EntryTest, NoServerAtAllEndsSilently) {
     EntryGame* entry = Open();
     Settle(1.0);
     EXPECT_FALSE(entry->Initialised());
-    EXPECT_EQ(ApiClient::Get()->Sending(), 0);
+    // The login is tried again with growing pauses: one may be on its way, and it ends at once.
+    EXPECT_TRUE(RunUntil([] { return ApiClient::Get()->Sending() == 0; }, 2.0));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -104,6 +105,24 @@ TEST_F(ServerProcess, ServesUntilASignalStopsIt) {
     output.clear();
     EXPECT_EQ(RunProgram({QV_PUBLISHER_EXE, "--data-dir", dir / "never-set-up", "serve"}, &output), 2);
     EXPECT_NE(output.find("'init' makes one"), std::string::npos) << output;
+}
+
+TEST_F(ServerProcess, ASecretReadableByOthersIsWarnedAboutAtStart) {
+    for (const char* secret : {"server.json", "tls/server.key"}) {
+        std::filesystem::permissions(dir / secret, std::filesystem::perms::others_read,
+                                     std::filesystem::perm_options::add);
+        ChildProcess child(
+            {QV_PUBLISHER_EXE, "--data-dir", dir.String(), "serve", "--port", "0", "--metrics-port", "0"});
+        std::string line, warnings;
+        while (child.ReadLine(line, 20) && line.find("Publisher server: https://") == std::string::npos)
+            warnings += line + "\n";
+        EXPECT_NE(warnings.find(dir / secret), std::string::npos) << warnings;
+        EXPECT_NE(warnings.find("can be read by other users: chmod 600 it"), std::string::npos) << warnings;
+        child.Signal(SIGTERM);
+        EXPECT_EQ(child.Wait(), 0);
+        std::filesystem::permissions(dir / secret, std::filesystem::perms::others_read,
+                                     std::filesystem::perm_options::remove);
+    }
 }
 
 TEST_F(ServerProcess, ASecondServerOnAPortInUseRefusesToStart) {

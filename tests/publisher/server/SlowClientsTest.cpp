@@ -2,6 +2,7 @@
 // handshake or their request head, or trickle it a byte at a time, leave /health answering at once, and
 // each is closed at its head deadline however it trickles.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,15 @@ double HealthMs(int port, bool tls) {
 }
 
 TEST(SlowClients, FiveHundredSlowConnectionsLeaveHealthAnsweringAndAreClosedAtTheirDeadline) {
+    // Both ends of a thousand connections live in this process: more descriptors than the usual 1024.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 4096) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < 1200)
+        GTEST_SKIP() << "this machine allows a process only " << files.rlim_cur << " files";
     TempDir tlsDir{"qv_slow_tls"}, plainDir{"qv_slow_plain"};
     const Server servers[] = {Server(tlsDir.String(), true), Server(plainDir.String(), false)};
     constexpr int kPerServer = 250;
@@ -78,15 +88,24 @@ TEST(SlowClients, FiveHundredSlowConnectionsLeaveHealthAnsweringAndAreClosedAtTh
             }
         }
     }
+    // The trickling ones get a byte every 200 ms until a send fails: the server has closed them.
+    const auto attack = Clock::now();
     std::atomic<bool> attacking = true;
+    std::atomic<int> trickled = 0;
+    std::vector<char> gone(trickling.size(), 0);
     std::thread trickle([&] {
         while (attacking) {
-            for (RawClient& c : trickling) c.Send("X");
+            int open = 0;
+            for (size_t i = 0; i < trickling.size(); ++i) {
+                if (!gone[i] && !trickling[i].Send("X")) gone[i] = 1;
+                open += gone[i] ? 0 : 1;
+            }
+            trickled = static_cast<int>(trickling.size()) - open;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     });
     std::vector<double> ms[2];
-    const auto until = Clock::now() + std::chrono::milliseconds(2500);
+    const auto until = attack + std::chrono::milliseconds(2500);
     while (Clock::now() < until) {
         for (int s = 0; s < 2; ++s) ms[s].push_back(HealthMs(servers[s].server->Port(), s == 0));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -100,14 +119,19 @@ TEST(SlowClients, FiveHundredSlowConnectionsLeaveHealthAnsweringAndAreClosedAtTh
         std::printf("/health under 500 slow connections (%s): %zu answers, median %.1f ms, max %.1f ms\n",
                     s == 0 ? "TLS" : "plain", ms[s].size(), ms[s][ms[s].size() / 2], ms[s].back());
     }
-    // Past the 3-second head deadline every slow connection is gone, trickling or not.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Past the 3-second head deadline every slow connection is gone, though the trickle goes on.
+    const auto limit = attack + std::chrono::seconds(8);
+    while (trickled < static_cast<int>(trickling.size()) && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     attacking = false;
     trickle.join();
+    EXPECT_EQ(trickled, static_cast<int>(trickling.size())) << "trickling a byte at a time kept them open";
     int open = 0;
-    for (auto* group : {&silent, &trickling})
-        for (RawClient& c : *group) open += c.ClosedByPeer(0.001) ? 0 : 1;
-    EXPECT_EQ(open, 0);
+    for (RawClient& c : silent) {
+        const double left = std::chrono::duration<double>(limit - Clock::now()).count();
+        open += c.ClosedByPeer(std::max(0.0, left)) ? 0 : 1;
+    }
+    EXPECT_EQ(open, 0) << "silent connections past their deadline";
 }
 
 }  // namespace

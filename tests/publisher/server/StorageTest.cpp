@@ -158,6 +158,41 @@ TEST_P(StorageTest, ConcurrentRedemptionsOfOneCodeByOneUserGrantItOnce) {
     EXPECT_EQ(s->Counts().redemptions, kUsers);
 }
 
+TEST_P(StorageTest, UsersMadeAtOnceAreAllKeptAndATakenIdFailsAlone) {
+    auto s = OpenStorage(StorageOf());
+    s->CreateUser({"taken", "7", false}, "");
+    constexpr int kThreads = 16, kEach = 20;
+    std::atomic<int> failed = 0;
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
+            for (int i = 0; i < kEach; ++i) {
+                // One thread asks once for the id that exists, among its own new ones.
+                std::string id(1, 'u');
+                id += std::to_string(t);
+                id += '-';
+                id += std::to_string(i);
+                if (t == 3 && i == 7) id = "taken";
+                try {
+                    s->CreateUser({id, "7", i % 2 == 0}, "1.0");
+                } catch (const StorageError&) {
+                    ++failed;
+                }
+            }
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(s->Counts().users, 1 + kThreads * kEach - 1);
+    const auto user = s->FindUser("u5-4");
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(user->real_name_passed);
+    EXPECT_EQ(user->package_id, "7");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StorageTest, ::testing::Values(Store::Sqlite, Store::Postgres), StoreName);
 
 }  // namespace

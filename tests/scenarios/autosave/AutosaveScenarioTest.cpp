@@ -23,7 +23,8 @@ class AutosaveScenario : public test::TownTest {
         const auto text = file::ReadAll((std::filesystem::path(dataDir) / "gamedata.json").string());
         const auto* variable = Assets::Load<IntVariable>(asset);
         if (!text || !variable) return -1;
-        const SaveState* state = SaveFileReader::Read(*text).Saves.Find(variable->GetGuid());
+        const SaveData saved = SaveFileReader::Read(*text);
+        const SaveState* state = saved.Saves.Find(variable->GetGuid());
         return state && state->AsInt() ? *state->AsInt() : -1;
     }
     static constexpr const char* kMoney = "assets/pickables/variables/Money";

@@ -1,5 +1,6 @@
 // The battle as a player plays it, headless, on the shipped content: a first battle with the simple
-// strategy of a new player and one with a better strategy, each until the castle falls.
+// strategy of a new player, one with a better strategy, and the better one again with every reward
+// milestone won, each until the castle falls.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "battle/screens/SendButton.h"
 #include "battle/waves/GameManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSoldier = "Battle Screen/Soldier Button";
 constexpr const char* kKnight = "Battle Screen/Knight Button";
+constexpr const char* kPaladin = "Battle Screen/Paladin Button";
 
 class BattleStrategy : public ::testing::Test {
   public:
@@ -46,11 +49,12 @@ class BattleStrategy : public ::testing::Test {
     }
     // Plays a fresh battle with the strategy, looked at every half second, until the castle falls or
     // maxWaves have been survived; returns the waves survived.
-    static int Play(const Strategy& strategy, int maxWaves) {
+    static int Play(const Strategy& strategy, int maxWaves, int rewardPoints = 0) {
         test::Scenario::Options options;
         if (const char* seed = std::getenv("QV_BATTLE_SEED")) options.seed = std::stoull(seed);
         test::Scenario s(options);
         EXPECT_TRUE(s.RunUntil([] { return In("Level1"); }, 60.0));
+        Preferences::SetInt("RewardPoints", rewardPoints);
         s.GetEngine().Scenes().LoadScene("Game");
         s.Step(2);
         Tap(s, "Battle Screen/Tutorial/Close");
@@ -87,6 +91,16 @@ void Better(test::Scenario& s) {
     }
 }
 
+// A veteran with every milestone won: the better strategy, with a paladin for a place on a fuller field.
+void Veteran(test::Scenario& s) {
+    const GameManager* m = GameManager::Get();
+    if (m->ArmySize() >= 4 && BattleStrategy::Ready(s, kPaladin)) {
+        BattleStrategy::Tap(s, kPaladin);
+    } else {
+        Better(s);
+    }
+}
+
 TEST_F(BattleStrategy, ANewPlayerPressingTheFirstButtonSurvivesAFewWaves) {
     const int waves = Play(Simple, 30);
     EXPECT_GE(waves, 3);
@@ -95,6 +109,12 @@ TEST_F(BattleStrategy, ANewPlayerPressingTheFirstButtonSurvivesAFewWaves) {
 
 TEST_F(BattleStrategy, SavingForKnightsSurvivesMoreThanFifteenWaves) {
     EXPECT_GT(Play(Better, 30), 15);
+}
+
+TEST_F(BattleStrategy, EveryMilestoneWonTakesAGoodPlayerFurther) {
+    const int fresh = Play(Better, 80, 0);
+    const int veteran = Play(Veteran, 80, 40);
+    EXPECT_GT(veteran, fresh + 5);
 }
 
 }  // namespace

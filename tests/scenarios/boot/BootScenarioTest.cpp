@@ -88,6 +88,7 @@ class BootScenario : public ::testing::Test {
     void TearDown() override {
         gate.set_value();
         engine.Scenes().UnloadAll();
+        manager->WaitForBackgroundSaves();
         fs::remove_all(dir);
     }
 

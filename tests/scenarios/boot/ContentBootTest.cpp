@@ -81,7 +81,7 @@ TEST_F(ContentBoot, FirstRunOpensLevelOneAndQuittingSavesIt) {
     }
     const SaveData saved = ReadSave(dir.string());
     ASSERT_EQ(saved.Saves.Size(),
-              19u);  // money, gems, level, tools, the town's fourteen unlock records, guidance
+              20u);  // money, gems, level, tools, the town's fourteen unlock records, guidance, last seen
     EXPECT_EQ(saved.Saves.Entries()[0].first, kMoneyGuid);
     EXPECT_EQ(*saved.Saves.Find(kMoneyGuid)->AsInt(), 0);
     EXPECT_EQ(*saved.Saves.Find(kLevelGuid)->AsInt(), 1);

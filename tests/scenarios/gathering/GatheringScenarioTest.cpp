@@ -25,6 +25,7 @@
 #include "gameplay/pickables/Pickable.h"
 #include "gameplay/pickables/PickableDefinition.h"
 #include "gameplay/pools/PickablePool.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
 #include "tests/scenarios/Town.h"
 
 namespace qv {
@@ -93,6 +94,7 @@ TEST_F(GatheringScenario, BuyTheAxeChopATreeSellTheLogsAndTheAxeStaysBought) {
         ASSERT_TRUE(s.RunUntil([&] { return Carried(s, "Wheat") == 8; }, 20.0));
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, {kSquare, kMarketZone}));
         ASSERT_TRUE(s.RunUntil([&] { return Money(s) == 40; }, 10.0)) << "money " << Money(s);
+        EXPECT_GT(s.Get<ModelBurst>("Market Stall")->Showing(), 0) << "each sale throws up coins";
 
         // The stand's sign pops up; Buy takes the price.
         ASSERT_NO_FATAL_FAILURE(WalkTo(s, kMarketToAxeStand));
@@ -111,6 +113,10 @@ TEST_F(GatheringScenario, BuyTheAxeChopATreeSellTheLogsAndTheAxeStaysBought) {
         ASSERT_TRUE(s.RunUntil([&] { return ToolInHand(s) != nullptr; }, 2.0));
         EXPECT_EQ(ToolInHand(s)->GatheringToolDefinition()->Name(), "Axe");
         EXPECT_EQ(ToolInHand(s)->transform()->Parent()->gameObject()->Name(), "Hand");
+        // Each hit throws wood chips.
+        auto* chips = s.Get<ModelBurst>("Tree 1");
+        ASSERT_TRUE(s.RunUntil([&] { return chips->Showing() > 0; }, 4.0))
+            << "damage " << tree->CurrentHitPoint();
         ASSERT_TRUE(s.RunUntil([&] { return tree->Depleted(); }, 10.0))
             << "damage " << tree->CurrentHitPoint();
         ASSERT_TRUE(s.RunUntil([&] { return !tree->VisualTransform()->gameObject()->ActiveSelf(); }, 2.0))

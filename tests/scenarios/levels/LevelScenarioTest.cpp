@@ -174,6 +174,31 @@ TEST_F(LevelScenario, ThroughTheGateMineGemsAtThePathsEndHomeThroughThePortalAnd
     EXPECT_TRUE(generator->HasLevel()) << "and the gate opens again";
 }
 
+// The path ends behind its portal home: walking on beside the portal, the player is stopped at the
+// end of its tile and never gets into the forest beyond.
+TEST_F(LevelScenario, ThePathEndsBehindThePortalHome) {
+    test::Scenario s({.seed = 17});
+    ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
+    LevelGenerator* generator = Gate(s)->GetLevelGenerator();
+    ASSERT_NO_FATAL_FAILURE(WalkTo(s, kGateStone, [&] { return generator->HasLevel(); }));
+    const Vec3 portal = FindPortal(s, true)->transform()->Position();
+    s.Find("Player")->transform()->SetPosition(portal + Vec3(3.f, 0.f, -2.f));
+    s.Step(2);
+    s.Press(kTouch);
+    s.Step();
+    float furthest = 0.f;
+    s.RunUntil(
+        [&] {
+            s.DragTo(kTouch + Vec2(0.f, kDrag));  // due north
+            furthest = std::max(furthest, Where(s).z);
+            return false;
+        },
+        6.0);
+    s.Release();
+    EXPECT_GT(furthest, portal.z + 3.f) << "the player walked on past the portal";
+    EXPECT_LT(furthest, portal.z + 5.f) << "and stopped where the path ends";
+}
+
 TEST_F(LevelScenario, TheBackPortalByTheGateClosesThePathAndLeavesThePlayerThere) {
     test::Scenario s({.seed = 5});
     ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -23,6 +24,7 @@
 #include "gameplay/processors/transformers/PickableTransformerMultipleCondition.h"
 #include "gameplay/processors/transformers/PickableTransformerStockpiler.h"
 #include "gameplay/processors/transformers/SpinWhileWorking.h"
+#include "gameplay/tweenfeedbacks/ModelBurst.h"
 #include "tests/scenarios/Town.h"
 
 namespace qv {

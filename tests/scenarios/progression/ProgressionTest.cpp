@@ -136,12 +136,13 @@ class Progression : public test::TownTest {
     // The guidance shows the way: its marker is on screen, or the edge arrow is out.
     void ExpectTheWayShown(test::Scenario& s, const char* goal) {
         Guidance& g = Guide(s);
-        const Vec3 seen = Camera::Main()->WorldToScreenPoint(g.TargetPosition() + Vec3(0.f, 0.5f, 0.f));
+        GameObject* marker = s.Find("Guidance/Marker");
+        const Vec3 seen =
+            Camera::Main()->WorldToScreenPoint(marker ? marker->transform()->Position() : g.TargetPosition());
         const bool onScreen = seen.z > 0.f && seen.x >= 0.f && seen.y >= 0.f &&
                               seen.x <= static_cast<float>(Screen::Width()) &&
                               seen.y <= static_cast<float>(Screen::Height());
-        EXPECT_TRUE((onScreen && s.Find("Guidance/Marker")) || g.EdgeArrowShown())
-            << "no way shown to '" << goal << "'";
+        EXPECT_TRUE((onScreen && marker) || g.EdgeArrowShown()) << "no way shown to '" << goal << "'";
         EXPECT_NE(s.Find("Guidance/Hint Canvas/Hint"), nullptr) << "no goal line for '" << goal << "'";
     }
 

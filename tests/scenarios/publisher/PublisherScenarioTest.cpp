@@ -129,6 +129,7 @@ TEST_F(PublisherScenario, LoginRealNameBannersAndAGiftCode) {
 
     // A gift code from the town's gift button.
     const int moneyBefore = Money();
+    s.Tap(CentreOf(s, screen + "Account Button"));  // the gift button is under it
     s.Tap(CentreOf(s, screen + "Gift Button"));
     ASSERT_TRUE(Showing(s, screen + "Gift Code Panel"));
     s.Tap(CentreOf(s, screen + "Gift Code Panel/Code"));

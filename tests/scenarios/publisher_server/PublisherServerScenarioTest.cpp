@@ -165,6 +165,7 @@ TEST_F(PublisherServerScenario, LoginRealNameBannersAndAGiftCodeAgainstTheRealSe
         const int coins = money->RuntimeValue();
         const char* const outcomes[] = {"领取成功：金币 ×100", "礼包码无效或已领取"};
         for (int attempt = 0; attempt < 2; ++attempt) {
+            s.Tap(CentreOf(s, "Entry Screen/Account Button"));  // the gift button is under it
             s.Tap(CentreOf(s, "Entry Screen/Gift Button"));
             ASSERT_TRUE(Showing(s, "Entry Screen/Gift Code Panel"));
             s.Tap(CentreOf(s, "Entry Screen/Gift Code Panel/Code"));

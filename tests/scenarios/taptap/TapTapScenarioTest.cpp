@@ -56,6 +56,7 @@ TEST_F(TapTapScenario, AMinorIsStoppedAtNightAndAnAdultPlaysOn) {
     EXPECT_EQ(s.Find("Entry Screen/Play Stopped/Panel"), nullptr);
     ASSERT_GT(Walk(s), 1.f) << "the town plays before anyone signs in";
 
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/Account Button"));  // the sign-in is under it
     ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
     ASSERT_TRUE(s.RunUntil([&] { return s.Find("Entry Screen/Play Stopped/Panel") != nullptr; }, 2.0))
         << "play was not stopped";
@@ -85,6 +86,7 @@ TEST_F(TapTapScenario, AMinorInTheBattleIsStoppedThereToo) {
         "login": [ { "outcome": "sign_in", "account": "child" } ] })");
     test::Scenario s({.dataDir = dir.String()});
     ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/Account Button"));  // the sign-in is under it
     ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
     s.RunFor(1.0);
     ASSERT_EQ(s.Find("Entry Screen/Play Stopped/Panel"), nullptr) << "a minor may play before ten";
@@ -110,6 +112,7 @@ TEST_F(TapTapScenario, WithoutAClientTokenTheLoginIsRefusedAndTheGamePlaysOn) {
     LogCapture log;
     test::Scenario s({.dataDir = dir.String()});
     ASSERT_NO_FATAL_FAILURE(test::TownTest::WaitForTown(s));
+    ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/Account Button"));  // the sign-in is under it
     ASSERT_NO_FATAL_FAILURE(Tap(s, "Entry Screen/TapTap/TapTap Sign In"));
     s.Step(3);
     EXPECT_TRUE(

@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/UIRect.h"
+
+namespace qv {
+
+class Camera;
+class Canvas;
+class WorldText;
+template <class T>
+class TypeBuilder;
+
+// Keeps the world's labels from under the HUD: every frame, a world text or world canvas (a price tag's
+// sign, a recipe board) that would show in the top bar's band is left out of the drawing, and so is a
+// world text that the screen's edges would cut. Everything else of the HUD sits in that band, so
+// nothing the world shows is hidden behind a panel.
+class HudLabelGuard : public Component {
+  public:
+    const char* TypeName() const override { return "HudLabelGuard"; }
+
+    // The band at the top of the screen, in pixels of this screen.
+    float BandHeight() const;
+    // The screen rectangle a world text covers, as seen by the camera; empty when it is behind it.
+    static UIRect ScreenRectOf(const WorldText& text, const Camera& camera);
+    static UIRect ScreenRectOf(const Canvas& canvas, const Camera& camera);
+
+    void SetTopBand(float referencePixels) { _topBand = referencePixels; }
+
+    void OnDisable() override;
+    void OnLateUpdate() override;
+
+  private:
+    friend struct TypeAccess;
+    static void Reflect(TypeBuilder<HudLabelGuard>& b);
+    void Release();
+
+    // Height of the top bar's band in pixels of a screen _referenceHeight tall.
+    float _topBand = 76.f;
+    float _referenceHeight = 720.f;
+    // A world text closer than this to a screen edge counts as cut.
+    float _edgeMargin = 4.f;
+};
+
+}  // namespace qv
