@@ -370,6 +370,9 @@ def typed_name(browser):
     code = ord(RARE)
     check(not browser.evaluate("Module._qv_web_shows_character(%d)" % code), "the page's font already has it")
     check(not browser.evaluate("Module.qvFullFont || ''"), "the full font was fetched before any text needed it")
+    # The gift code's button, in the top bar or under its account menu.
+    if not any(b["path"].endswith("Gift Button") for b in ui_boxes(browser)["boxes"]):
+        tap(browser, find_box(browser, "Account Button"))
     tap(browser, find_box(browser, "Gift Button"))
     field = find_box(browser, "Code")
     tap(browser, field)
