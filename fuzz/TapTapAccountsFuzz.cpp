@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < accounts->size(); ++i) {
         const auto& a = (*accounts)[i];
         const auto& b = (*reread)[i];
-        if (a.id != b.id || a.name != b.name || a.ageRange != b.ageRange ||
-            a.playedSeconds != b.playedSeconds)
+        if (a.id != b.id || a.name != b.name || a.age_range != b.age_range ||
+            a.played_seconds != b.played_seconds)
             std::abort();
-        if (a.playedSeconds > 0 && a.playedDay != b.playedDay) std::abort();
+        if (a.played_seconds > 0 && a.playedDay != b.playedDay) std::abort();
     }
     if (StandInAccounts::Serialise(*reread) != written) std::abort();
     return 0;

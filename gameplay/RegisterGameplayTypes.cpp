@@ -2,6 +2,7 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Reflection.h"
+#include "gameplay/actors/CarryPose.h"
 #include "gameplay/actors/ActorMovementData.h"
 #include "gameplay/actors/HumanoidAnimationManager.h"
 #include "gameplay/actors/InputChannel.h"
@@ -90,6 +91,7 @@
 #include "gameplay/tweenfeedbacks/ModelBurst.h"
 #include "gameplay/tweenfeedbacks/PopIn.h"
 #include "gameplay/tweenfeedbacks/PunchScaleFeedback.h"
+#include "gameplay/tweenfeedbacks/ShakePositionFeedback.h"
 #include "gameplay/tweenfeedbacks/ShakeScaleFeedback.h"
 #include "gameplay/tweenfeedbacks/TweenFeedback.h"
 #include "gameplay/workers/WorkerAssigner.h"
@@ -104,6 +106,7 @@ void RegisterGameplayTypes() {
         // actors
         RegisterAsset<ActorMovementData>();
         RegisterComponent<HumanoidAnimationManager>();
+        RegisterComponent<CarryPose>();
         RegisterAsset<InputChannel>();
         RegisterComponent<JoystickBlocker>();
         RegisterComponent<QuorviaMover>();
@@ -219,6 +222,7 @@ void RegisterGameplayTypes() {
         // tweenfeedbacks
         RegisterAsset<PunchScaleFeedback>();
         RegisterAsset<ShakeScaleFeedback>();
+        RegisterAsset<ShakePositionFeedback>();
         RegisterAsset<TweenFeedback>();
         // workers
         RegisterComponent<WorkerAssigner>();

@@ -6,12 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include <imgui.h>
+#include <stb_image.h>
 
 #include "battle/RegisterBattleTypes.h"
 #include "engine/core/Content.h"
@@ -25,6 +29,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
@@ -87,7 +92,7 @@ struct TownView {
         ok = qv::GameObject::Find("Player") != nullptr;
     }
 
-    void Draw(bool shadows, bool drawUi) {
+    void Draw(bool shadows, bool drawUi, qv::render::Image* capture = nullptr) {
         collector->Collect(engine, frame);
         if (!shadows) frame.shadowStrength = 0;
         scene->Draw(frame, window.PixelWidth(), window.PixelHeight());
@@ -101,9 +106,44 @@ struct TownView {
         }
         imgui.EndFrame();
         glFinish();
+        if (capture)
+            *capture = qv::render::screenshot::ReadFramebuffer(window.PixelWidth(), window.PixelHeight());
         window.Swap();
     }
 };
+
+// The town's 3D picture at the fixed moment every run reaches (seeded, fixed steps; the UI is left out,
+// as the entry screen's network state is not fixed) against the reference file: pixels that differ
+// by more than 2 in a channel. QV_WRITE_TOWN_REFERENCE=1 writes the reference instead, for a change
+// that is meant to change the picture.
+double PictureDifference(TownView& town) {
+    qv::render::Image picture;
+    // The same frame drawn until every still mesh has settled into its batch.
+    for (int i = 0; i < 30; ++i) town.Draw(true, false, &picture);
+    const std::string path = QV_TOWN_REFERENCE;
+    if (const char* write = std::getenv("QV_WRITE_TOWN_REFERENCE"); write && *write == '1') {
+        std::string error;
+        if (!qv::render::screenshot::WritePng(path, picture, &error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return 0;
+    }
+    int w = 0, h = 0, n = 0;
+    stbi_uc* reference = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!reference) return -1;
+    double differing = 0;
+    if (w == picture.width && h == picture.height) {
+        for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+            int d = 0;
+            for (size_t c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(int(picture.rgba[i + c]) - int(reference[i + c])));
+            if (d > 2) ++differing;
+        }
+    } else {
+        differing = static_cast<double>(picture.width) * picture.height;
+    }
+    stbi_image_free(reference);
+    return differing;
+}
 
 void Run(benchmark::State& state, bool shadows, bool drawUi) {
     TownView town;
@@ -112,6 +152,8 @@ void Run(benchmark::State& state, bool shadows, bool drawUi) {
         return;
     }
     town.scene->SetSettings({.fastPaths = state.range(0) != 0});
+    // -1: no reference file.
+    if (shadows && drawUi) state.counters["picture_differs"] = PictureDifference(town);
     for (int i = 0; i < 10; ++i) town.Draw(shadows, drawUi);
     double cpu = 0;
     const int rebuilds = town.scene->Batcher().Rebuilds();

@@ -25,10 +25,10 @@ constexpr float kFrame = 1.f / 60.f;
 // A stand-in whose rules stop every minor at once (the allowed hours are empty) or let anyone play.
 std::unique_ptr<qv::taptap::StandInPlatform> Platform(const std::string& folder, const char* account) {
     qv::taptap::StandInOptions options;
-    options.accountsFile = folder + "/taptap-accounts.json";
+    options.accounts_file = folder + "/taptap-accounts.json";
     options.clock = std::make_unique<qv::taptap::SystemClock>();
-    options.scriptedLogins = {{qv::taptap::ScriptedLogin::Outcome::SignIn, account}};
-    options.rules.playFromHour = options.rules.playUntilHour = 0;
+    options.scripted_logins = {{qv::taptap::ScriptedLogin::Outcome::SignIn, account}};
+    options.rules.play_from_hour = options.rules.play_until_hour = 0;
     return std::make_unique<qv::taptap::StandInPlatform>(std::move(options));
 }
 

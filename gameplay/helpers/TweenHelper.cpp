@@ -135,6 +135,10 @@ void TweenHelper::ShakeScale(Transform* trans, const Vec3& targetScale, float du
     Tween::ShakeScale(trans, targetScale, duration, {.fullRandomness = true}).SetRecyclable(true);
 }
 
+void TweenHelper::ShakePosition(Transform* trans, const Vec3& strength, float duration) {
+    Tween::ShakePosition(trans, strength, duration, {.fullRandomness = true}).SetRecyclable(true);
+}
+
 void TweenHelper::DelayedCall(float delay, Action callback) {
     Tween::DelayedCall(delay, std::move(callback), true);
 }

@@ -64,6 +64,7 @@ class TweenHelper {
 
     static void PunchScale(Transform* trans, const Vec3& targetScale, float duration);
     static void ShakeScale(Transform* trans, const Vec3& targetScale, float duration);
+    static void ShakePosition(Transform* trans, const Vec3& strength, float duration);
 
     // After delay seconds of real time (the time scale does not hold it up).
     static void DelayedCall(float delay, Action callback);

@@ -8,7 +8,8 @@ namespace qv {
 
 class ModelBurst;
 
-// A building that has just been bought pops up into place, overshooting a little, and throws a puff
+// A building that has just been bought pops up into place (the parts of it that are only drawn spring
+// up from small, overshooting a little; what collides keeps its size) and throws a puff
 // of dust (an optional burst). Bound to the purchase, not to the object's activation, so that what a
 // save brings back at the start simply stands there.
 class PopIn : public Component {

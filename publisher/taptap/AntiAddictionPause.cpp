@@ -54,7 +54,7 @@ void AntiAddictionPause::OnUpdate() {
     if (!_stopped || permission.code != _code) {
         Stop(permission.code, permission.message);
     } else if (Time::TimeScale() != 0.f) {
-        _resumeScale = Time::TimeScale();
+        _resume_scale = Time::TimeScale();
         Time::SetTimeScale(0.f);
     }
 }
@@ -66,7 +66,7 @@ void AntiAddictionPause::OnDisable() {
 
 void AntiAddictionPause::Stop(int code, const std::string& text) {
     if (!_stopped) {
-        _resumeScale = Time::TimeScale();
+        _resume_scale = Time::TimeScale();
         Time::SetTimeScale(0.f);
     }
     _stopped = true;
@@ -78,7 +78,7 @@ void AntiAddictionPause::Stop(int code, const std::string& text) {
 void AntiAddictionPause::Resume() {
     _stopped = false;
     _code = 0;
-    Time::SetTimeScale(_resumeScale);
+    Time::SetTimeScale(_resume_scale);
     if (GameObject* p = panel.get()) p->SetActive(false);
 }
 

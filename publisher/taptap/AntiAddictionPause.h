@@ -48,7 +48,7 @@ class AntiAddictionPause final : public Component {
     Ref<TapTapService> service;
     bool _stopped = false;
     int _code = 0;
-    float _resumeScale = 1.f;
+    float _resume_scale = 1.f;
 };
 
 }  // namespace qv::taptap

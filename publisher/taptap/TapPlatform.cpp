@@ -14,11 +14,11 @@ namespace {
 
 std::unique_ptr<taptap::TapSdk> MakeStandIn(const TapTapSettings::Values& settings) {
     taptap::StandInOptions options;
-    options.accountsFile =
+    options.accounts_file =
         (std::filesystem::path(Application::PersistentDataPath()) / TapPlatform::kAccountsFile).string();
     if (settings.clock) options.clock = std::make_unique<taptap::ScriptedClock>(*settings.clock);
     // Scripted answers stand for a player who is not there: a windowed run always asks the player.
-    if (Application::IsHeadless()) options.scriptedLogins = settings.login;
+    if (Application::IsHeadless()) options.scripted_logins = settings.login;
     return std::make_unique<taptap::StandInPlatform>(std::move(options));
 }
 

@@ -51,8 +51,8 @@ void TapTapService::Init() {
     sdk.InitLogin(client_id);
     const auto& callback = SharedCallback();
     sdk.SetAntiAddictionCallback(callback);
-    sdk.InitAntiAddiction(taptap::AntiAddictionConfig{client_id, /*showSwitchAccount=*/false}, callback);
-    sdk.ActiveAntiAddictionConfig().gameId = client_id;
+    sdk.InitAntiAddiction(taptap::AntiAddictionConfig{client_id, /*show_switch_account=*/false}, callback);
+    sdk.ActiveAntiAddictionConfig().game_id = client_id;
 }
 
 void TapTapService::OnStart() {

@@ -146,8 +146,62 @@ def crystal_vein():
     return root
 
 
+# Items, each sized like the unit primitive it replaces, so that its prefab keeps its scale: a sheaf
+# fills the cylinder (1 across, 2 tall), a sack and a stone the cube, a loaf and a gem the sphere.
+def wheat_sheaf():
+    rng = Rng(43)
+    m = Mesh()
+    for i in range(7):
+        a = 2 * math.pi * i / 7
+        x, z = 0.22 * math.sin(a), 0.22 * math.cos(a)
+        m.prism(P.STALK, (x, -1.0, z), 0.09, 0.08, 1.3, 4)
+        m.prism(P.WHEAT, (x * 1.4, 0.25, z * 1.4), 0.14, 0.0, 0.75, 4, twist=rng.range(0, 90))
+    m.prism(P.WHEAT, (0, -0.3, 0), 0.34, 0.34, 0.25, 8)  # the band
+    root = Node("Wheat")
+    root.add(Node("Sheaf", mesh=m))
+    return root
+
+
+def flour_sack():
+    m = Mesh()
+    m.box(P.CLOTH_WHITE, (0, -0.1, 0), (1.0, 0.8, 1.0), top_scale=0.8)
+    m.box(P.CLOTH_WHITE, (0, 0.38, 0), (0.5, 0.2, 0.5), top_scale=0.7)
+    m.box(P.BELT, (0, 0.33, 0), (0.55, 0.08, 0.55))
+    m.box(P.WHEAT, (0, -0.1, 0.505), (0.4, 0.3, 0.01))  # the miller's mark
+    root = Node("Flour")
+    root.add(Node("Sack", mesh=m))
+    return root
+
+
+def bread():
+    m = Mesh()
+    m.blob(P.CRUST, (0, 0, 0), (0.5, 0.45, 0.5), rings=4, segments=8)
+    for z in (-0.22, 0.0, 0.22):
+        m.box(P.WHEAT, (0, 0.44, z), (0.45, 0.04, 0.06))
+    root = Node("Bread")
+    root.add(Node("Loaf", mesh=m))
+    return root
+
+
+def stone():
+    m = Mesh()
+    m.blob(P.STONE, (0, -0.02, 0), (0.55, 0.48, 0.52), Rng(47), 0.18, rings=3, segments=5, shade_jitter=0.1)
+    root = Node("Stone")
+    root.add(Node("Lump", mesh=m))
+    return root
+
+
+def gem():
+    m = Mesh()
+    m.prism(P.GEM, (0, 0, 0), 0.5, 0.0, 0.5, 8)
+    m.prism(P.GEM_DARK, (0, 0, 0), 0.5, 0.0, 0.5, 8, rotate=lambda p: rotate_x(p, 180))
+    root = Node("Gem")
+    root.add(Node("Stone", mesh=m))
+    return root
+
+
 def all_nature():
-    return {"Tree": tree(), "Rock": rock(), "Chip": chip(), "Coin": coin(), "Log": log(), "Pine": pine(),
+    return {"Wheat": wheat_sheaf(), "Flour": flour_sack(), "Bread": bread(), "Stone": stone(), "Gem": gem(), "Tree": tree(), "Rock": rock(), "Chip": chip(), "Coin": coin(), "Log": log(), "Pine": pine(),
             "Boulder": boulder(), "Bush": bush(), "FallenLog": fallen_log(), "CrystalVein": crystal_vein()}
 
 

@@ -23,7 +23,7 @@ class TapSdk {
     virtual void Init(const TapConfig& config) = 0;
 
     // Account login.
-    virtual void InitLogin(const std::string& clientId) = 0;
+    virtual void InitLogin(const std::string& client_id) = 0;
     // Completes with the access token, or fails (code 80002 when the player cancelled).
     virtual std::shared_ptr<TapTask<AccessToken>> Login() = 0;
     // The signed-in account's profile; fails when nobody is signed in.

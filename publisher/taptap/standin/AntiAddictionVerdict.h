@@ -7,7 +7,7 @@ namespace qv::taptap {
 struct AntiAddictionVerdict {
     bool allowed = true;
     int code = 0;
-    double secondsLeft = -1;  // while allowed; -1 without limit
+    double seconds_left = -1;  // while allowed; -1 without limit
 };
 
 }  // namespace qv::taptap

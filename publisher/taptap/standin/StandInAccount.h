@@ -11,9 +11,9 @@ namespace qv::taptap {
 struct StandInAccount {
     std::string id;
     std::string name;
-    AgeRange ageRange = AgeRange::Unverified;
+    AgeRange age_range = AgeRange::Unverified;
     int64_t playedDay = 0;
-    double playedSeconds = 0;
+    double played_seconds = 0;
 };
 
 }  // namespace qv::taptap

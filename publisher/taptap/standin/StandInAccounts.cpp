@@ -41,7 +41,7 @@ std::string ReadEntry(const json& e, StandInAccount& out, bool& madeId) {
     const auto range =
         age != e.end() && age->is_string() ? AgeRangeFromName(age->get<std::string>()) : std::nullopt;
     if (!range) return "needs \"age_range\": one of \"unverified\", \"0-7\", \"8-15\", \"16-17\", \"18+\"";
-    out.ageRange = *range;
+    out.age_range = *range;
     if (const auto id = e.find("id"); id != e.end() && id->is_string() && !id->get<std::string>().empty()) {
         out.id = id->get<std::string>();
     } else {
@@ -56,7 +56,7 @@ std::string ReadEntry(const json& e, StandInAccount& out, bool& madeId) {
     if (const auto played = e.find("played_seconds"); played != e.end()) {
         if (!played->is_number() || played->get<double>() < 0)
             return "has a \"played_seconds\" that is not a number of seconds";
-        out.playedSeconds = played->get<double>();
+        out.played_seconds = played->get<double>();
     }
     return {};
 }
@@ -136,10 +136,10 @@ std::optional<std::vector<StandInAccount>> StandInAccounts::Parse(std::string_vi
 std::string StandInAccounts::Serialise(const std::vector<StandInAccount>& accounts) {
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const StandInAccount& a : accounts) {
-        nlohmann::ordered_json e = {{"id", a.id}, {"name", a.name}, {"age_range", AgeRangeName(a.ageRange)}};
-        if (a.playedSeconds > 0) {
+        nlohmann::ordered_json e = {{"id", a.id}, {"name", a.name}, {"age_range", AgeRangeName(a.age_range)}};
+        if (a.played_seconds > 0) {
             e["played_day"] = LocalTime{static_cast<double>(a.playedDay) * 86400.0}.DateText();
-            e["played_seconds"] = a.playedSeconds;
+            e["played_seconds"] = a.played_seconds;
         }
         entries.push_back(std::move(e));
     }

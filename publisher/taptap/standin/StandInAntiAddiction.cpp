@@ -24,15 +24,15 @@ void StandInAntiAddiction::Init(const AntiAddictionConfig& config,
 }
 
 StandInAccount* StandInAntiAddiction::Account() const {
-    return _accountId.empty() ? nullptr : _accounts.FindById(_accountId);
+    return _account_id.empty() ? nullptr : _accounts.FindById(_account_id);
 }
 
 void StandInAntiAddiction::Start(const std::string& accountId) {
     Save();
-    _accountId = accountId;
+    _account_id = accountId;
     _permission = {};
     const LocalTime now = _clock.Now();
-    _lastTick = now.seconds;
+    _last_tick = now.seconds;
     if (StandInAccount* account = Account()) {
         StartDay(*account, now);
         Judge(*account, now, true);
@@ -45,11 +45,11 @@ void StandInAntiAddiction::Tick() {
     const LocalTime now = _clock.Now();
     StartDay(*account, now);
     if (_permission.allowed) {
-        const double played = std::clamp(now.seconds - _lastTick, 0.0, kMaxTickSeconds);
-        account->playedSeconds += played;
+        const double played = std::clamp(now.seconds - _last_tick, 0.0, kMaxTickSeconds);
+        account->played_seconds += played;
         _unsaved += played;
     }
-    _lastTick = now.seconds;
+    _last_tick = now.seconds;
     Judge(*account, now, false);
     if (_unsaved >= kSaveEverySeconds) Save();
 }
@@ -58,12 +58,12 @@ void StandInAntiAddiction::Tick() {
 void StandInAntiAddiction::StartDay(StandInAccount& account, const LocalTime& now) {
     if (account.playedDay == now.Day()) return;
     account.playedDay = now.Day();
-    account.playedSeconds = 0;
+    account.played_seconds = 0;
 }
 
 // Reports only changes: whether play is allowed, or why it is stopped.
 void StandInAntiAddiction::Judge(StandInAccount& account, const LocalTime& now, bool starting) {
-    const AntiAddictionVerdict verdict = _rules.Evaluate(account.ageRange, now, account.playedSeconds);
+    const AntiAddictionVerdict verdict = _rules.Evaluate(account.age_range, now, account.played_seconds);
     const bool changed = starting || verdict.allowed != _permission.allowed ||
                          (!verdict.allowed && verdict.code != _permission.code);
     if (!changed) return;

@@ -43,7 +43,7 @@ class StandInAntiAddiction {
     void Report(int code, const std::string& message) const;
 
     const PlayPermission& Permission() const { return _permission; }
-    const std::string& AccountId() const { return _accountId; }
+    const std::string& AccountId() const { return _account_id; }
     const AntiAddictionRules& Rules() const { return _rules; }
 
   private:
@@ -58,9 +58,9 @@ class StandInAntiAddiction {
     AntiAddictionConfig _config;
     std::shared_ptr<AntiAddictionCallback> _callback;
     bool _initialised = false;
-    std::string _accountId;
+    std::string _account_id;
     PlayPermission _permission;
-    double _lastTick = 0;
+    double _last_tick = 0;
     double _unsaved = 0;
 };
 

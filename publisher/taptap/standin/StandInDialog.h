@@ -25,8 +25,8 @@ class StandInDialog final : public Component {
     const char* TypeName() const override { return "StandInDialog"; }
 
     struct Answer {
-        bool signIn = false;
-        std::string accountName;
+        bool sign_in = false;
+        std::string account_name;
     };
     // The player's last answer, once.
     std::optional<Answer> TakeAnswer();

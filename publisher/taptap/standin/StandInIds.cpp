@@ -29,8 +29,8 @@ std::string StandInIds::RandomHex(size_t bytes) {
     return Velmet::wire::HexText::Encode(data.data(), bytes);
 }
 
-std::string StandInIds::Openid(const std::string& accountId, const std::string& clientId) {
-    return Digest("openid\n" + accountId + "\n" + clientId);
+std::string StandInIds::Openid(const std::string& accountId, const std::string& client_id) {
+    return Digest("openid\n" + accountId + "\n" + client_id);
 }
 
 std::string StandInIds::Unionid(const std::string& accountId) {

@@ -14,11 +14,11 @@ namespace qv::taptap {
 struct StandInOptions {
     static constexpr const char* kDialogPrefab = "prefabs/publisher/taptap/StandInDialog";
 
-    std::string accountsFile;
+    std::string accounts_file;
     std::unique_ptr<StandInClock> clock;  // the system's when null
-    std::vector<ScriptedLogin> scriptedLogins;
+    std::vector<ScriptedLogin> scripted_logins;
     AntiAddictionRules rules;
-    std::string dialogPrefab = kDialogPrefab;
+    std::string dialog_prefab = kDialogPrefab;
 };
 
 }  // namespace qv::taptap

@@ -35,9 +35,9 @@ TapFailure Cancelled() {
 StandInPlatform::StandInPlatform(StandInOptions options)
     : _options(std::move(options)),
       _clock(ClockOf(_options)),
-      _accounts(_options.accountsFile),
-      _antiAddiction(_accounts, *_clock, _options.rules),
-      _scripted(_options.scriptedLogins.begin(), _options.scriptedLogins.end()) {}
+      _accounts(_options.accounts_file),
+      _anti_addiction(_accounts, *_clock, _options.rules),
+      _scripted(_options.scripted_logins.begin(), _options.scripted_logins.end()) {}
 
 StandInPlatform::~StandInPlatform() {
     if (_login) EndLogin(TapFailure{false, 0, "the platform shut down"});
@@ -45,23 +45,24 @@ StandInPlatform::~StandInPlatform() {
 
 void StandInPlatform::Init(const TapConfig& config) {
     _config = config;
-    _coreReady = true;
-    if (config.clientId.empty())
+    _core_ready = true;
+    if (config.client_id.empty())
         Log::Warning("TapTap stand-in: the core configuration has no client id; sign-in will be refused");
-    Log::Info("TapTap stand-in: client '" + config.clientId + "', server '" + config.serverUrl + "', " +
+    Log::Info("TapTap stand-in: client '" + config.client_id + "', server '" + config.server_url + "', " +
               RegionName(config.region));
 }
 
-void StandInPlatform::InitLogin(const std::string& clientId) {
-    _loginClientId = clientId;
+void StandInPlatform::InitLogin(const std::string& client_id) {
+    _login_client_id = client_id;
 }
 
 std::string StandInPlatform::NotReadyReason() const {
-    if (!_coreReady) return "the SDK is not initialised";
-    if (_config.clientId.empty()) return "no client id is configured";
-    if (_config.clientToken.empty()) return "no client token is configured";
-    if (_loginClientId.empty()) return "the login module is not initialised";
-    if (_loginClientId != _config.clientId) return "the login module was initialised for another client id";
+    if (!_core_ready) return "the SDK is not initialised";
+    if (_config.client_id.empty()) return "no client id is configured";
+    if (_config.client_token.empty()) return "no client token is configured";
+    if (_login_client_id.empty()) return "the login module is not initialised";
+    if (_login_client_id != _config.client_id)
+        return "the login module was initialised for another client id";
     return {};
 }
 
@@ -91,14 +92,14 @@ std::shared_ptr<TapTask<AccessToken>> StandInPlatform::Login() {
 bool StandInPlatform::OpenDialog(PendingLogin& login) {
     GameObject* root = nullptr;
     try {
-        root = Assets::LoadPrefab(_options.dialogPrefab)->Instantiate();
+        root = Assets::LoadPrefab(_options.dialog_prefab)->Instantiate();
     } catch (const std::exception& e) {
         Log::Error(std::string("TapTap stand-in: the sign-in dialog failed to load: ") + e.what());
         return false;
     }
     StandInDialog* dialog = root ? root->GetComponent<StandInDialog>() : nullptr;
     if (!dialog) {
-        Log::Error("TapTap stand-in: " + _options.dialogPrefab + " has no StandInDialog on its root");
+        Log::Error("TapTap stand-in: " + _options.dialog_prefab + " has no StandInDialog on its root");
         if (root) Object::Destroy(root);
         return false;
     }
@@ -112,13 +113,13 @@ bool StandInPlatform::OpenDialog(PendingLogin& login) {
 std::string StandInPlatform::AccountList() const {
     std::string list;
     for (const StandInAccount& a : _accounts.All())
-        list += (list.empty() ? "" : ", ") + a.name + " (" + AgeRangeName(a.ageRange) + ")";
+        list += (list.empty() ? "" : ", ") + a.name + " (" + AgeRangeName(a.age_range) + ")";
     return list.empty() ? "no accounts in " + _accounts.Path() : "accounts: " + list;
 }
 
 std::shared_ptr<TapTask<TapProfile>> StandInPlatform::FetchProfile() {
     auto task = std::make_shared<TapTask<TapProfile>>();
-    if (!_coreReady) {
+    if (!_core_ready) {
         task->Fail({true, StandInCodes::kNotReady, "the SDK is not initialised"});
         return task;
     }
@@ -127,38 +128,38 @@ std::shared_ptr<TapTask<TapProfile>> StandInPlatform::FetchProfile() {
 }
 
 void StandInPlatform::SetAntiAddictionCallback(std::shared_ptr<AntiAddictionCallback> callback) {
-    _antiAddiction.SetCallback(std::move(callback));
+    _anti_addiction.SetCallback(std::move(callback));
 }
 
 void StandInPlatform::InitAntiAddiction(const AntiAddictionConfig& config,
                                         std::shared_ptr<AntiAddictionCallback> callback) {
-    _antiAddiction.Init(config, std::move(callback));
+    _anti_addiction.Init(config, std::move(callback));
 }
 
 AntiAddictionConfig& StandInPlatform::ActiveAntiAddictionConfig() {
-    return _antiAddiction.Config();
+    return _anti_addiction.Config();
 }
 
 void StandInPlatform::StartupWithTapTap(const std::string& userIdentifier) {
-    const std::string& gameId = _antiAddiction.Config().gameId;
-    if (!_antiAddiction.Initialised() || gameId.empty())
+    const std::string& game_id = _anti_addiction.Config().game_id;
+    if (!_anti_addiction.Initialised() || game_id.empty())
         throw TapException(StandInCodes::kAntiAddictionNotReady,
                            "the anti-addiction service is not initialised");
-    const StandInAccount* account = _signedIn.empty() ? nullptr : _accounts.FindById(_signedIn);
-    if (!account || StandInIds::Openid(account->id, gameId) != userIdentifier)
+    const StandInAccount* account = _signed_in.empty() ? nullptr : _accounts.FindById(_signed_in);
+    if (!account || StandInIds::Openid(account->id, game_id) != userIdentifier)
         throw TapException(StandInCodes::kUnknownUser,
                            "'" + userIdentifier + "' is not the signed-in account");
-    _antiAddiction.Start(account->id);
+    _anti_addiction.Start(account->id);
 }
 
 const PlayPermission& StandInPlatform::CurrentPlayPermission() const {
-    return _antiAddiction.Permission();
+    return _anti_addiction.Permission();
 }
 
 void StandInPlatform::RunCallbacks() {
     AnswerLogin();
     AnswerProfiles();
-    _antiAddiction.Tick();
+    _anti_addiction.Tick();
 }
 
 StandInDialog* StandInPlatform::Dialog() const {
@@ -201,20 +202,20 @@ void StandInPlatform::AnswerDialog(StandInDialog* dialog) {
     }
     const auto answer = dialog->TakeAnswer();
     if (!answer) return;
-    if (!answer->signIn) {
+    if (!answer->sign_in) {
         EndLogin(Cancelled());
         return;
     }
-    if (const StandInAccount* account = _accounts.FindByName(answer->accountName)) {
+    if (const StandInAccount* account = _accounts.FindByName(answer->account_name)) {
         SignIn(*account);
         return;
     }
-    dialog->ShowMessage(answer->accountName.empty() ? "type the name of an account"
-                                                    : "no account named '" + answer->accountName + "'");
+    dialog->ShowMessage(answer->account_name.empty() ? "type the name of an account"
+                                                     : "no account named '" + answer->account_name + "'");
 }
 
 void StandInPlatform::SignIn(const StandInAccount& account) {
-    _signedIn = account.id;
+    _signed_in = account.id;
     AccessToken token;
     token.access_token = StandInIds::RandomHex(20);
     token.mac_key = StandInIds::RandomHex(20);
@@ -234,13 +235,13 @@ void StandInPlatform::EndLogin(TapFailure failure) {
 
 void StandInPlatform::AnswerProfiles() {
     if (_profiles.empty()) return;
-    const StandInAccount* account = _signedIn.empty() ? nullptr : _accounts.FindById(_signedIn);
+    const StandInAccount* account = _signed_in.empty() ? nullptr : _accounts.FindById(_signed_in);
     for (const auto& task : _profiles) {
         if (!account) {
             task->Fail({true, StandInCodes::kNotSignedIn, "nobody is signed in"});
             continue;
         }
-        task->Complete(TapProfile{StandInIds::Openid(account->id, _config.clientId),
+        task->Complete(TapProfile{StandInIds::Openid(account->id, _config.client_id),
                                   StandInIds::Unionid(account->id), account->name, ""});
     }
     _profiles.clear();

@@ -26,7 +26,7 @@ class StandInPlatform final : public TapSdk {
     ~StandInPlatform() override;
 
     void Init(const TapConfig& config) override;
-    void InitLogin(const std::string& clientId) override;
+    void InitLogin(const std::string& client_id) override;
     std::shared_ptr<TapTask<AccessToken>> Login() override;
     std::shared_ptr<TapTask<TapProfile>> FetchProfile() override;
     void SetAntiAddictionCallback(std::shared_ptr<AntiAddictionCallback> callback) override;
@@ -38,11 +38,11 @@ class StandInPlatform final : public TapSdk {
     void RunCallbacks() override;
 
     StandInAccounts& Accounts() { return _accounts; }
-    StandInAntiAddiction& AntiAddiction() { return _antiAddiction; }
+    StandInAntiAddiction& AntiAddiction() { return _anti_addiction; }
     // The open sign-in dialog, or null.
     StandInDialog* Dialog() const;
     // The signed-in account's id, empty when nobody is signed in.
-    const std::string& SignedInAccount() const { return _signedIn; }
+    const std::string& SignedInAccount() const { return _signed_in; }
 
   private:
     struct PendingLogin {
@@ -64,14 +64,14 @@ class StandInPlatform final : public TapSdk {
     StandInOptions _options;
     std::unique_ptr<StandInClock> _clock;
     StandInAccounts _accounts;
-    StandInAntiAddiction _antiAddiction;
+    StandInAntiAddiction _anti_addiction;
     std::deque<ScriptedLogin> _scripted;
     TapConfig _config;
-    bool _coreReady = false;
-    std::string _loginClientId;
+    bool _core_ready = false;
+    std::string _login_client_id;
     std::optional<PendingLogin> _login;
     std::vector<std::shared_ptr<TapTask<TapProfile>>> _profiles;
-    std::string _signedIn;
+    std::string _signed_in;
 };
 
 }  // namespace qv::taptap

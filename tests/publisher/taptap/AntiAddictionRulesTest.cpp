@@ -58,12 +58,12 @@ TEST(AntiAddictionRules, AgeRangeClockAndPlayTimeDecide) {
 TEST(AntiAddictionRules, TimeLeftIsTheSmallerOfTheDayAndTheHoursAndTheMessageSaysIt) {
     const AntiAddictionRules rules;
     const auto early = rules.Evaluate(AgeRange::From8To15, Monday(10), 30 * 60);
-    EXPECT_DOUBLE_EQ(early.secondsLeft, 60 * 60);
+    EXPECT_DOUBLE_EQ(early.seconds_left, 60 * 60);
     EXPECT_EQ(rules.Message(early), "未成年帐号，今日还可游戏 60 分钟");
     const auto late = rules.Evaluate(AgeRange::From8To15, Monday(21, 40), 0);
-    EXPECT_DOUBLE_EQ(late.secondsLeft, 20 * 60);
+    EXPECT_DOUBLE_EQ(late.seconds_left, 20 * 60);
     const auto adult = rules.Evaluate(AgeRange::Adult, Monday(10), 0);
-    EXPECT_LT(adult.secondsLeft, 0);
+    EXPECT_LT(adult.seconds_left, 0);
     EXPECT_EQ(rules.Message(adult), "成年帐号，游戏时长不受限制");
     EXPECT_EQ(rules.Message(rules.Evaluate(AgeRange::Under8, Monday(23), 0)),
               "未成年人仅可在 8:00 至 22:00 进行游戏，请在允许的时段再来");

@@ -12,10 +12,10 @@ namespace qv::test {
 class RecordingSdk final : public taptap::TapSdk {
   public:
     void Init(const taptap::TapConfig& c) override {
-        calls.push_back("Init " + c.clientId + " " + c.clientToken + " " + c.serverUrl + " " +
+        calls.push_back("Init " + c.client_id + " " + c.client_token + " " + c.server_url + " " +
                         (c.region == taptap::TapRegion::MainlandChina ? "MainlandChina" : "Global"));
     }
-    void InitLogin(const std::string& clientId) override { calls.push_back("InitLogin " + clientId); }
+    void InitLogin(const std::string& client_id) override { calls.push_back("InitLogin " + client_id); }
     std::shared_ptr<taptap::TapTask<taptap::AccessToken>> Login() override {
         calls.push_back("Login");
         logins.push_back(std::make_shared<taptap::TapTask<taptap::AccessToken>>());
@@ -32,7 +32,8 @@ class RecordingSdk final : public taptap::TapSdk {
     }
     void InitAntiAddiction(const taptap::AntiAddictionConfig& c,
                            std::shared_ptr<taptap::AntiAddictionCallback> cb) override {
-        calls.push_back("InitAntiAddiction " + c.gameId + (c.showSwitchAccount ? " switch" : " no-switch") +
+        calls.push_back("InitAntiAddiction " + c.game_id +
+                        (c.show_switch_account ? " switch" : " no-switch") +
                         (cb == callback ? " same-callback" : " other-callback"));
         active = c;
     }

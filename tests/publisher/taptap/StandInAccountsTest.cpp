@@ -20,7 +20,7 @@ TEST(StandInAccounts, WithoutAFileThereIsOneAccountPerRangeWrittenOutOnFirstUse)
     StandInAccounts accounts(dir / "accounts.json");
     EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
     std::set<AgeRange> ranges;
-    for (const auto& a : accounts.All()) ranges.insert(a.ageRange);
+    for (const auto& a : accounts.All()) ranges.insert(a.age_range);
     EXPECT_EQ(ranges.size(), 5u);
     accounts.Ensure();
     StandInAccounts again(dir / "accounts.json");
@@ -46,8 +46,8 @@ TEST(StandInAccounts, BadEntriesAreSkippedWithAnErrorAndMissingIdsAreMadeAndKept
     EXPECT_EQ(log.Count(LogLevel::Error), 7u);
     EXPECT_TRUE(log.Contains("account 2 of " + (dir / "accounts.json") + " repeats the name 'mei'"));
     EXPECT_TRUE(log.Contains("account 4 of"));
-    EXPECT_EQ(accounts.FindByName("  MEI ")->ageRange, AgeRange::From8To15);
-    EXPECT_DOUBLE_EQ(accounts.FindById("fixed-id")->playedSeconds, 75);
+    EXPECT_EQ(accounts.FindByName("  MEI ")->age_range, AgeRange::From8To15);
+    EXPECT_DOUBLE_EQ(accounts.FindById("fixed-id")->played_seconds, 75);
     const std::string madeId = accounts.FindByName("mei")->id;
     EXPECT_EQ(madeId.size(), 32u);
     EXPECT_EQ(StandInAccounts(dir / "accounts.json").FindByName("mei")->id, madeId);

@@ -70,7 +70,7 @@ TEST_F(StandInAntiAddictionTest, AMinorStopsAtTenAndResumesAtEightTheNextMorning
     EXPECT_TRUE(service->Permission().allowed);
     EXPECT_EQ(events->codes.back(), codes::kPlayResumed);
     EXPECT_EQ(events->messages.back(), "未成年帐号，今日还可游戏 90 分钟");
-    EXPECT_LT(accounts->FindByName("child")->playedSeconds, 2.0);
+    EXPECT_LT(accounts->FindByName("child")->played_seconds, 2.0);
 }
 
 TEST_F(StandInAntiAddictionTest, PlayTimeAddsUpToTheDailyLimitAcrossRunsAndStartsAgainAtMidnight) {
@@ -78,7 +78,7 @@ TEST_F(StandInAntiAddictionTest, PlayTimeAddsUpToTheDailyLimitAcrossRunsAndStart
     Play(60 * 60, 5);
     service.reset();  // the run ends: its play time is written
     accounts = std::make_unique<taptap::StandInAccounts>(dir / "accounts.json");
-    EXPECT_NEAR(accounts->FindByName("teen")->playedSeconds, 3600, 1);
+    EXPECT_NEAR(accounts->FindByName("teen")->played_seconds, 3600, 1);
     service = std::make_unique<taptap::StandInAntiAddiction>(*accounts, clock);
     service->Init({"game", false}, events);
     events->codes.clear();
@@ -93,14 +93,14 @@ TEST_F(StandInAntiAddictionTest, PlayTimeAddsUpToTheDailyLimitAcrossRunsAndStart
     clock.Set(LocalTime::FromCivil(2024, 5, 7, 0, 0, 1));
     service->Tick();
     EXPECT_EQ(service->Permission().code, codes::kOutsideHours);
-    EXPECT_EQ(accounts->FindByName("teen")->playedSeconds, 0);
+    EXPECT_EQ(accounts->FindByName("teen")->played_seconds, 0);
 }
 
 TEST_F(StandInAntiAddictionTest, AJumpOfTheClockCountsAsOneTickAtMost) {
     Start("child", LocalTime::FromCivil(2024, 5, 6, 10));
     clock.Advance(3600);
     service->Tick();
-    EXPECT_DOUBLE_EQ(accounts->FindByName("child")->playedSeconds,
+    EXPECT_DOUBLE_EQ(accounts->FindByName("child")->played_seconds,
                      taptap::StandInAntiAddiction::kMaxTickSeconds);
     EXPECT_TRUE(service->Permission().allowed);
 }

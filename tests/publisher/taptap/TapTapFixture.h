@@ -38,9 +38,9 @@ class TapTapFixture : public ::testing::Test {
         auto manual = std::make_unique<ManualClock>(start);
         clock = manual.get();
         taptap::StandInOptions options;
-        options.accountsFile = dir / "accounts.json";
+        options.accounts_file = dir / "accounts.json";
         options.clock = std::move(manual);
-        options.scriptedLogins = std::move(logins);
+        options.scripted_logins = std::move(logins);
         auto platform = std::make_unique<taptap::StandInPlatform>(std::move(options));
         standIn = platform.get();
         TapPlatform::Install(std::move(platform));

@@ -32,7 +32,7 @@ TEST_F(TapTapServiceTest, InitSetsTheSdkUpInOrderWithTheSettingsAndOneSharedCall
         "ActiveAntiAddictionConfig",
     };
     EXPECT_EQ(recorder.calls, expected);
-    EXPECT_EQ(recorder.active.gameId, kClientId);
+    EXPECT_EQ(recorder.active.game_id, kClientId);
     const auto first = recorder.callback;
 
     // A second service (the town loaded again) registers the very same callback object.
@@ -246,7 +246,7 @@ TEST_F(TapTapServiceTest, TheSettingsLayTheirValuesOverTheContentFields) {
     TapTapSettings::Set(values);
     MakeService("");
     EXPECT_EQ(recorder.calls.front(), "Init from-file token-from-file https://tap.example MainlandChina");
-    EXPECT_EQ(recorder.active.gameId, "from-file");
+    EXPECT_EQ(recorder.active.game_id, "from-file");
 }
 
 }  // namespace

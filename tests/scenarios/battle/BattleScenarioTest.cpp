@@ -59,7 +59,7 @@ class BattleScenario : public ::testing::Test {
     }
     void SetUp() override {
         Replace(root / "content/scenes/Battle.scene.json", "\"attack_time\": 20", "\"attack_time\": 2");
-        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 500",
+        Replace(root / "content/assets/battle/units/Castle.asset.json", "\"healthy\": 600",
                 "\"healthy\": 60");
         Replace(root / "content/scenes/Battle.scene.json", "\"start_gold\": 60", "\"start_gold\": 300");
     }

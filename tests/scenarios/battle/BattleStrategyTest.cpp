@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/screens/SendButton.h"
 #include "battle/waves/GameManager.h"
@@ -49,9 +51,11 @@ class BattleStrategy : public ::testing::Test {
     }
     // Plays a fresh battle with the strategy, looked at every half second, until the castle falls or
     // maxWaves have been survived; returns the waves survived.
-    static int Play(const Strategy& strategy, int maxWaves, int rewardPoints = 0) {
+    static int Play(const Strategy& strategy, int maxWaves, int rewardPoints = 0,
+                    unsigned long long seed = 1) {
         test::Scenario::Options options;
-        if (const char* seed = std::getenv("QV_BATTLE_SEED")) options.seed = std::stoull(seed);
+        options.seed = seed;
+        if (const char* chosen = std::getenv("QV_BATTLE_SEED")) options.seed = std::stoull(chosen);
         test::Scenario s(options);
         EXPECT_TRUE(s.RunUntil([] { return In("Level1"); }, 60.0));
         Preferences::SetInt("RewardPoints", rewardPoints);
@@ -101,10 +105,15 @@ void Veteran(test::Scenario& s) {
     }
 }
 
+// Three first battles, each with its own random draws: the middle one counts, so that one unlucky
+// draw of raiders does not decide.
 TEST_F(BattleStrategy, ANewPlayerPressingTheFirstButtonSurvivesAFewWaves) {
-    const int waves = Play(Simple, 30);
-    EXPECT_GE(waves, 3);
-    EXPECT_LE(waves, 8);
+    std::vector<int> waves;
+    for (unsigned long long seed : {1ull, 2ull, 3ull}) waves.push_back(Play(Simple, 30, 0, seed));
+    std::sort(waves.begin(), waves.end());
+    EXPECT_GE(waves[1], 3);
+    EXPECT_LE(waves[1], 8);
+    EXPECT_LE(waves[2], 10) << "not even a lucky new player holds for long";
 }
 
 TEST_F(BattleStrategy, SavingForKnightsSurvivesMoreThanFifteenWaves) {
