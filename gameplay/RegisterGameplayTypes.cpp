@@ -2,6 +2,7 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/core/Reflection.h"
+#include "gameplay/actors/CarryPose.h"
 #include "gameplay/actors/ActorMovementData.h"
 #include "gameplay/actors/HumanoidAnimationManager.h"
 #include "gameplay/actors/InputChannel.h"
@@ -105,6 +106,7 @@ void RegisterGameplayTypes() {
         // actors
         RegisterAsset<ActorMovementData>();
         RegisterComponent<HumanoidAnimationManager>();
+        RegisterComponent<CarryPose>();
         RegisterAsset<InputChannel>();
         RegisterComponent<JoystickBlocker>();
         RegisterComponent<QuorviaMover>();

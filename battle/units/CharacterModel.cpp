@@ -6,6 +6,7 @@
 #include "engine/audio/SoundEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Transform.h"
 
 namespace qv {
 
@@ -46,7 +47,7 @@ void CharacterModel::GoDead() {
 
 // Once, when the unit falls: later hits on the fallen raise onDie again but are neither heard nor counted.
 void CharacterModel::Fall() {
-    if (model) Audio::PlayEffect(model->die_sound);
+    if (model) Audio::PlayEffectAt(model->die_sound, transform()->Position());
     onFell.Raise();
 }
 

@@ -1,11 +1,14 @@
 // Health and hits of a battle unit's model.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/units/CharacterModel.h"
 #include "battle/units/SoliderData.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SoundEffect.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -78,8 +81,14 @@ TEST_F(CharacterModelTest, AFallIsHeardOnceWhateverHitsTheFallenAfterwards) {
     unit->GetHit(10, nullptr);
     unit->GoDead();
     EXPECT_EQ(AudioService::Get().Starts(cry), 1) << "the fallen fall once";
+    GameObject* eye = GameObject::Create("Eye");
+    eye->AddComponent<Camera>();
+    eye->transform()->SetPosition(Vec3(0.f, 10.f, -10.f));
+    eye->transform()->LookAt(Vec3(0.f));
     Post("Other", Vec3(3.f, 0.f, 0.f), 0, data)->GoDead();
     EXPECT_EQ(AudioService::Get().Starts(cry), 2);
+    EXPECT_GT(std::abs(AudioService::Get().LastPan(cry)), 0.05f) << "heard off to the side where it fell";
+    EXPECT_EQ(AudioService::Get().LastPan(cry), AudioService::PanOf(Vec3(3.f, 0.f, 0.f)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "gameplay/actors/QuorviaMover.h"
 #include "gameplay/helpers/QuorviaHelper.h"
 #include "gameplay/interactables/InventoryFeedingZone.h"
@@ -91,6 +92,8 @@ TEST_F(SpawnerPickup, StandingInTheZoneFillsTheBackAtTheZonesIntervalAndWalkingA
     // Let the field pile up more than the back holds, so that the zone's interval sets the pace.
     ASSERT_TRUE(s.RunUntil([&] { return spawner->PileCount() >= backCapacity + 2; }, 20.0));
     EXPECT_EQ(Carried(), 0);
+    auto* animator = s.Get<Animator>("Player");
+    EXPECT_FALSE(animator->GetBool("Carry")) << "arms free with nothing on the back";
 
     // Onto the zone: nothing is handed over while the player walks through it.
     const float zoneZ = zone->transform()->Position().z;
@@ -111,6 +114,8 @@ TEST_F(SpawnerPickup, StandingInTheZoneFillsTheBackAtTheZonesIntervalAndWalkingA
     EXPECT_FALSE(zone->IsInside(inventory));
     s.RunFor(2.0);
     EXPECT_EQ(Carried(), 3);
+    EXPECT_TRUE(animator->GetBool("Carry"));
+    EXPECT_GT(animator->CurrentPose().carryBlend, 0.99f) << "the arms are up at the straps";
 
     // Back, and standing until the back is full.
     Walk(kSouth, [&] { return Z() <= zoneZ + 0.1f; });
