@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the JSON record reader, as records of every member kind and as wrapped
-// top-level arrays. Whatever it reads must write back to a text that reads to the same record.
+// top-level arrays. Whatever it reads must write back to a text that reads to the same record, and the
+// direct writer must write what the JSON library's tree writes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -42,6 +43,9 @@ void RoundTrip(std::string_view text) {
     const auto record = WebTool::JsonToObject<T>(text);
     if (!record) return;
     const std::string written = WebTool::ToJson(*record);
+    // The direct writer and the JSON library's tree write the same bytes.
+    if (written != Velmet::wire::WriteJsonThroughTree(Velmet::wire::SlotOf(const_cast<T&>(*record))))
+        std::abort();
     const auto again = WebTool::JsonToObject<T>(written);
     if (!again || WebTool::ToJson(*again) != written) std::abort();
 }

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace Velmet::wire {
@@ -118,6 +120,146 @@ OrderedJson Write(JsonSlot slot) {
     return nullptr;
 }
 
+// Valid UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing past U+10FFFF) that JSON writes as it
+// is: no control characters, quotes or backslashes.
+bool PlainText(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return false;
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more) return false;
+        if (p[1] < lo || p[1] > hi) return false;
+        for (int k = 2; k <= more; ++k)
+            if (p[k] < 0x80 || p[k] > 0xBF) return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// Whether the direct writer below writes the slot exactly as the JSON library would: plain texts, no
+// floating-point numbers (whose shortest form is the library's), no member named twice.
+bool Plain(JsonSlot slot);
+
+class PlainCheck final : public JsonVisitor {
+  public:
+    bool plain = true;
+    void Member(const char* name, JsonSlot slot) override {
+        if (!plain) return;
+        for (const char* seen : _names) plain = plain && std::strcmp(seen, name) != 0;
+        _names.push_back(name);
+        plain = plain && PlainText(name) && Plain(slot);
+    }
+
+  private:
+    std::vector<const char*> _names;
+};
+
+bool Plain(JsonSlot slot) {
+    switch (slot.kind) {
+        case K::Double:
+            return false;
+        case K::String:
+            return PlainText(*static_cast<std::string*>(slot.value));
+        case K::Record: {
+            PlainCheck check;
+            slot.visit(slot.value, check);
+            return check.plain;
+        }
+        case K::Array: {
+            const size_t n = slot.size(slot.value);
+            for (size_t i = 0; i < n; ++i)
+                if (!Plain(slot.element(slot.value, i))) return false;
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+template <class I>
+void AppendInteger(std::string& out, I value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void WriteDirect(JsonSlot slot, std::string& out);
+
+class DirectWriter final : public JsonVisitor {
+  public:
+    explicit DirectWriter(std::string& out) : _out(out) {}
+    void Member(const char* name, JsonSlot slot) override {
+        _out += _first ? "\"" : ",\"";
+        _first = false;
+        _out += name;
+        _out += "\":";
+        WriteDirect(slot, _out);
+    }
+
+  private:
+    std::string& _out;
+    bool _first = true;
+};
+
+// Compact JSON of a slot that Plain() passed, the bytes the JSON library writes for it.
+void WriteDirect(JsonSlot slot, std::string& out) {
+    switch (slot.kind) {
+        case K::Bool:
+            out += *static_cast<bool*>(slot.value) ? "true" : "false";
+            return;
+        case K::Int32:
+            return AppendInteger(out, *static_cast<int32_t*>(slot.value));
+        case K::Int64:
+            return AppendInteger(out, *static_cast<int64_t*>(slot.value));
+        case K::UInt64:
+            return AppendInteger(out, *static_cast<uint64_t*>(slot.value));
+        case K::Double:
+            return;  // never plain
+        case K::String:
+            out += '"';
+            out += *static_cast<std::string*>(slot.value);
+            out += '"';
+            return;
+        case K::Record: {
+            out += '{';
+            DirectWriter writer(out);
+            slot.visit(slot.value, writer);
+            out += '}';
+            return;
+        }
+        case K::Array: {
+            out += '[';
+            const size_t n = slot.size(slot.value);
+            for (size_t i = 0; i < n; ++i) {
+                if (i > 0) out += ',';
+                WriteDirect(slot.element(slot.value, i), out);
+            }
+            out += ']';
+            return;
+        }
+    }
+}
+
 bool Blank(std::string_view text) {
     for (const char c : text)
         if (!std::isspace(static_cast<unsigned char>(c))) return false;
@@ -135,6 +277,16 @@ JsonReadResult ReadJson(std::string_view text, JsonSlot record) {
 }
 
 std::string WriteJson(JsonSlot record) {
+    // The replies a server writes by the thousand are plain: written directly, without a JSON tree.
+    if (Plain(record)) {
+        std::string out;
+        WriteDirect(record, out);
+        return out;
+    }
+    return WriteJsonThroughTree(record);
+}
+
+std::string WriteJsonThroughTree(JsonSlot record) {
     return Write(record).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 

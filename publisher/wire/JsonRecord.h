@@ -85,6 +85,9 @@ JsonReadResult ReadJson(std::string_view text, JsonSlot record);
 // The record as compact JSON, members in declaration order; text that is not valid UTF-8 is written
 // with replacement characters.
 std::string WriteJson(JsonSlot record);
+// The same text made through the JSON library's tree: what WriteJson falls back on, and the reference
+// its direct writer is checked against.
+std::string WriteJsonThroughTree(JsonSlot record);
 
 // A record read from JSON text: none for empty text; a default record for text that is not a JSON
 // object. Absent members keep their defaults.

@@ -9,7 +9,9 @@ namespace Velmet::wire {
 std::string MD5Maker::CalculateMD5(std::string_view input) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr)) return {};
+    // Fetched once: looking the algorithm up again for every digest costs more than the digest.
+    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    if (!md5 || !EVP_Digest(input.data(), input.size(), digest, &length, md5, nullptr)) return {};
     return HexText::Encode(digest, length);
 }
 

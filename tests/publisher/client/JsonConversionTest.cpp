@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,49 @@ TEST(JsonConversion, RecordsWriteCompactlyInDeclarationOrder) {
     const std::string text = ApiTool::ToJson(envelope);
     EXPECT_EQ(text.rfind(R"({"errno":3,"data":{"need_real_name":0,"user_id":"",)", 0), 0u) << text;
     EXPECT_EQ(ApiTool::JsonToObject<TorvaneResponse<LoginResponce>>(text)->errno_, 3);
+}
+
+struct Texts {
+    std::string a, b;
+    int32_t small = 0;
+    int64_t wide = 0;
+    uint64_t huge = 0;
+    std::vector<std::vector<std::string>> nested;
+    std::vector<Inner> inners;
+    void Visit(JsonVisitor& v) {
+        JsonMember(v, "a", a);
+        JsonMember(v, "b", b);
+        JsonMember(v, "small", small);
+        JsonMember(v, "wide", wide);
+        JsonMember(v, "huge", huge);
+        JsonMember(v, "nested", nested);
+        JsonMember(v, "inners", inners);
+    }
+};
+
+TEST(JsonConversion, TheDirectWriterWritesWhatTheJsonLibraryWrites) {
+    const std::string texts[] = {
+        "", "plain", "李华 礼包码", "\xF0\x9F\x8E\x81 gift", "https://a.example/p?x=1&y=2", "\x7F",
+        // Not plain: escaped, or not UTF-8 (overlong, surrogate, past U+10FFFF, cut short).
+        "tab\there", "quote\"", "back\\slash", std::string("nul\0x", 5), "\xC0\x80", "\xED\xA0\x80",
+        "\xF4\x90\x80\x80", "\xE6\x9D", "\xFF"};
+    for (const std::string& a : texts) {
+        Texts t;
+        t.a = a;
+        t.b = std::string(1, 'b');
+        t.small = INT32_MIN;
+        t.wide = INT64_MIN;
+        t.huge = UINT64_MAX;
+        t.nested = {{}, {a, "x"}};
+        t.inners = {Inner{}, Inner{-3, {a}}};
+        const wire::JsonSlot slot = wire::SlotOf(t);
+        EXPECT_EQ(wire::WriteJson(slot), wire::WriteJsonThroughTree(slot)) << a;
+        TorvaneResponse<std::vector<ActivityResponce>> reply;
+        reply.data = {ActivityResponce{a, "https://x"}, ActivityResponce{}};
+        EXPECT_EQ(wire::WriteJson(wire::SlotOf(reply)), wire::WriteJsonThroughTree(wire::SlotOf(reply))) << a;
+    }
+    Sample withDouble;  // floating-point numbers take the library's way
+    EXPECT_EQ(WebTool::ToJson(withDouble), wire::WriteJsonThroughTree(wire::SlotOf(withDouble)));
 }
 
 TEST(TextReadings, IntegersAndBooleansReadLikeTheServerWritesThem) {
