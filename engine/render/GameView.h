@@ -56,6 +56,9 @@ class GameView {
     void RecordSimulation(double seconds) { _simulationSeconds = seconds; }
     const FrameStats& Stats() const { return _stats; }
     bool ShowsStats() const { return _showStats; }
+    UiRenderer& Ui() { return *_ui; }
+    // Whether the UI's font has this character now (not its stand-in).
+    bool ShowsCharacter(unsigned int c) const;
     void SetShowStats(bool show) { _showStats = show; }
 
   private:

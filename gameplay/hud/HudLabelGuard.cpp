@@ -50,14 +50,16 @@ void HudLabelGuard::Reflect(TypeBuilder<HudLabelGuard>& b) {
 float HudLabelGuard::BandHeight() const {
     if (_referenceWidth <= 0.f || _referenceHeight <= 0.f) return 0.f;
     const float height = static_cast<float>(Screen::Height());
+    const RectTransform* reach = _reachesDown ? _reachesDown->GetComponent<RectTransform>() : nullptr;
+    const Canvas* hud = reach ? reach->GetCanvas() : nullptr;
+    // The HUD's own scale when there is a HUD element to go by.
     const float scale =
-        std::sqrt(static_cast<float>(Screen::Width()) / _referenceWidth * (height / _referenceHeight));
+        hud ? hud->ScaleFactor()
+            : std::sqrt(static_cast<float>(Screen::Width()) / _referenceWidth * (height / _referenceHeight));
     float band = _topBand * scale;
-    if (_reachesDown && _reachesDown->ActiveInHierarchy()) {
-        if (const auto* rect = _reachesDown->GetComponent<RectTransform>()) {
-            const UIRect r = rect->ScreenRect();
-            if (!r.Empty()) band = std::max(band, height - r.min.y + (_topBand - kBarBottom) * scale);
-        }
+    if (reach && _reachesDown->ActiveInHierarchy()) {
+        const UIRect r = reach->ScreenRect();
+        if (!r.Empty()) band = std::max(band, height - r.min.y + (_topBand - kBarBottom) * scale);
     }
     return band;
 }
