@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/WorldText.h"
 
@@ -17,6 +20,8 @@ namespace qv {
 namespace {
 // Average advance of a glyph, in line heights.
 constexpr float kGlyphWidth = 0.55f;
+// Bottom edge of the top bar's panels, in canvas units from the top: the band's margin below it.
+constexpr float kBarBottom = 64.f;
 
 // As Camera::WorldToScreenPoint, with the matrices worked out once.
 UIRect Bounds(const std::array<Vec3, 4>& corners, const HudLabelGuard::Projection& p) {
@@ -39,12 +44,27 @@ bool Overlaps(const UIRect& a, const UIRect& b) {
 
 void HudLabelGuard::Reflect(TypeBuilder<HudLabelGuard>& b) {
     b.Field("_topBand", &HudLabelGuard::_topBand);
+    b.Field("_referenceWidth", &HudLabelGuard::_referenceWidth);
     b.Field("_referenceHeight", &HudLabelGuard::_referenceHeight);
+    b.Field("_reachesDown", &HudLabelGuard::_reachesDown);
     b.Field("_edgeMargin", &HudLabelGuard::_edgeMargin);
 }
 
 float HudLabelGuard::BandHeight() const {
-    return _referenceHeight > 0.f ? _topBand * static_cast<float>(Screen::Height()) / _referenceHeight : 0.f;
+    if (_referenceWidth <= 0.f || _referenceHeight <= 0.f) return 0.f;
+    const float height = static_cast<float>(Screen::Height());
+    const RectTransform* reach = _reachesDown ? _reachesDown->GetComponent<RectTransform>() : nullptr;
+    const Canvas* hud = reach ? reach->GetCanvas() : nullptr;
+    // The HUD's own scale when there is a HUD element to go by.
+    const float scale =
+        hud ? hud->ScaleFactor()
+            : std::sqrt(static_cast<float>(Screen::Width()) / _referenceWidth * (height / _referenceHeight));
+    float band = _topBand * scale;
+    if (reach && _reachesDown->ActiveInHierarchy()) {
+        const UIRect r = reach->ScreenRect();
+        if (!r.Empty()) band = std::max(band, height - r.min.y + (_topBand - kBarBottom) * scale);
+    }
+    return band;
 }
 
 HudLabelGuard::Projection::Projection(const Camera& c)
