@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
 #include "engine/ui/UIRect.h"
 
 namespace qv {
@@ -27,6 +28,17 @@ class HudLabelGuard : public Component {
 
     void SetTopBand(float referencePixels) { _topBand = referencePixels; }
     void SetReachesDown(GameObject* element) { _reachesDown = element; }
+
+    // The camera's view and projection, worked out once for every label of a frame.
+    struct Projection {
+        explicit Projection(const Camera& camera);
+        Mat4 view;
+        Mat4 viewProjection;
+        Vec2 screen;
+        const Camera& camera;
+    };
+    static UIRect ScreenRectOf(const WorldText& text, const Projection& projection);
+    static UIRect ScreenRectOf(const Canvas& canvas, const Projection& projection);
 
     void OnDisable() override;
     void OnLateUpdate() override;
