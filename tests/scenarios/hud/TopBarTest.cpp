@@ -1,12 +1,13 @@
 // The town's top bar on the screens players hold: a wide one, a tablet's 4:3, a phone upright. Money,
-// the goal line, the offline mark, the account and pause buttons each lie whole on the screen, none over
-// another, and world labels are kept out of the band down to the lowest of them.
+// the goal line, the offline mark, the platform's game bar, the account and pause buttons each lie whole
+// on the screen, none over another, and world labels are kept out of the band down to the lowest of them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/hud/HudLabelGuard.h"
 #include "tests/scenarios/Town.h"
@@ -24,13 +25,17 @@ TEST_F(TopBar, ItsPiecesFitTheScreenSideBySideAtEveryShape) {
     const struct {
         int width, height;
     } screens[] = {{1280, 720}, {1920, 1080}, {1280, 800}, {1024, 768}, {720, 1280}, {1080, 2340}};
-    const char* pieces[] = {"Money Counter/Panel", "Guidance/Hint Canvas/Hint", "Entry Screen/Offline Mark",
+    const char* pieces[] = {"Money Counter/Panel",         "Guidance/Hint Canvas/Hint",
+                            "Entry Screen/Offline Mark",   "Entry Screen/TapTap/Game Bar",
                             "Entry Screen/Account Button", "Pause Menu/Pause Button"};
     test::Scenario s({.dataDir = dataDir});
     ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
     const UIRect goalAtStart = s.Get<RectTransform>(pieces[1])->ScreenRect();
     ASSERT_TRUE(s.RunUntil([&] { return s.Find("Entry Screen/Offline Mark") != nullptr; }, 10.0))
         << "no account server here: the offline mark shows";
+    // The platform's game bar, as after a sign-in.
+    for (Transform* child : s.Find("Entry Screen/TapTap")->transform()->Children())
+        if (child->gameObject()->Name() == "Game Bar") child->gameObject()->SetActive(true);
     for (const auto& screen : screens) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         Screen::SetSize(screen.width, screen.height);
