@@ -71,15 +71,17 @@ set(BULLET_INCLUDE_DIRS "${QV_WEB_PREFIX}/include/bullet")
 set(BULLET_LIBRARIES "${QV_WEB_PREFIX}/lib/libBulletDynamics.a" "${QV_WEB_PREFIX}/lib/libBulletCollision.a"
                      "${QV_WEB_PREFIX}/lib/libLinearMath.a")
 
-# Recast/Detour, when tools/web-deps.sh could build it; otherwise engine/nav walks agents straight.
-set(QV_WEB_RECAST OFF)
-if(EXISTS "${QV_WEB_PREFIX}/lib/libDetourCrowd.a")
-  set(QV_WEB_RECAST ON)
+# Recast/Detour: the page's agents walk a navigation mesh with avoidance, as on the desktop.
+if(NOT EXISTS "${QV_WEB_PREFIX}/lib/libDetourCrowd.a")
+  message(FATAL_ERROR "No Recast/Detour in ${QV_WEB_PREFIX}: run tools/web-deps.sh")
 endif()
 
 set(QV_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(QV_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(QV_BUILD_FUZZ OFF CACHE BOOL "" FORCE)
+
+# Optimised for size: the page is downloaded, and the game's frames are far from the browser's limits.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
 # C++ exceptions carry content errors to their callers: the browser's own (WebAssembly exceptions).
 add_compile_options(-fwasm-exceptions)

@@ -45,6 +45,7 @@
 #include "gameplay/guidance/GuidanceStep.h"
 #include "gameplay/helpers/RowColumnHeight.h"
 #include "gameplay/hud/HudLabelGuard.h"
+#include "gameplay/hud/NarrowScreenLayout.h"
 #include "gameplay/interactables/GatheringToolSeller.h"
 #include "gameplay/interactables/InteractablePopup.h"
 #include "gameplay/interactables/InteractableTweener.h"
@@ -162,6 +163,7 @@ void RegisterGameplayTypes() {
         RegisterComponent<OccluderCutaway>();
         // hud
         RegisterComponent<HudLabelGuard>();
+        RegisterComponent<NarrowScreenLayout>();
         // helpers
         RegisterStruct<RowColumnHeight>();
         // interactables

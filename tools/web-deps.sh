@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build (SDL2, Bullet, Dear ImGui with its SDL2 and OpenGL3 backends,
-# SDL2_mixer, OpenSSL's libcrypto, Recast/Detour when its source can be had) with Emscripten, from Debian's source
-# packages, into build/web-deps/prefix. Each library is built once: a stamp file marks it done, so a
+# SDL2_mixer, OpenSSL's libcrypto, libcurl's URL parser, Recast/Detour) with Emscripten, from Debian's
+# source packages, into build/web-deps/prefix. Each library is built once: a stamp file marks it done, so a
 # second run only checks. Emscripten's own ports download from the internet and are never used.
 #
 #   tools/web-deps.sh            install the tools, fetch and build what is missing
@@ -26,7 +26,7 @@ wait_for_apt() {
 
 install_tools() {
   local missing=()
-  for p in emscripten chromium dpkg-dev python3; do
+  for p in emscripten chromium dpkg-dev python3 binaryen python3-fonttools python3-brotli; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -50,6 +50,24 @@ debian_mirror() {
   [ -n "$uri" ] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n1 || true)
   echo "${uri:-http://deb.debian.org/debian}"
 }
+# A download that fails is tried again a few times (a mirror that hiccups); then the build stops,
+# naming what it could not get: every library is needed, there is no other game to build without one.
+TRIES=${QV_WEB_DEPS_TRIES:-3}
+with_retries() {
+  local what=$1 log=$2; shift 2
+  local try
+  for try in $(seq 1 "$TRIES"); do
+    "$@" >"$log" 2>&1 && return 0
+    if [ "$try" -lt "$TRIES" ]; then
+      echo "web-deps: $what failed (try $try of $TRIES), trying again" >&2
+      sleep $((try * 5))
+    fi
+  done
+  echo "web-deps: FAILED: $what, $TRIES tries; the end of $log:" >&2
+  tail -n 15 "$log" >&2
+  return 1
+}
+in_dir() { (cd "$1" && shift && "$@"); }
 setup_sources() {
   [ -f "$APT_DIR/lists/.updated" ] && return
   mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial"
@@ -57,20 +75,18 @@ setup_sources() {
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(debian_mirror) $suite main" \
     >"$APT_DIR/sources.list"
-  apt_private update -q >/dev/null
+  with_retries "reading the Debian mirror's list of source packages" "$APT_DIR/update.log" apt_private update -q
   touch "$APT_DIR/lists/.updated"
 }
 
-# Fetches and unpacks a source package (Debian's patches applied); prints the unpacked folder, or nothing
-# when the mirror does not have it.
+# Fetches and unpacks a source package (Debian's patches applied) and prints the unpacked folder; fails,
+# naming the package, when the mirror does not give it.
 fetch_source() {
   local pkg=$1 dir=$SRC/$1
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    if ! (cd "$dir" && apt_private source --download-only -q "$pkg" >"$dir/fetch.log" 2>&1); then
-      echo "web-deps: the Debian source of $pkg is not available from the mirror (see $dir/fetch.log)" >&2
-      return 0
-    fi
+    with_retries "downloading the Debian source package $pkg" "$dir/fetch.log" \
+      in_dir "$dir" apt_private source --download-only -q "$pkg" || return 1
     (cd "$dir" && dpkg-source --no-check -x ./*.dsc tree >/dev/null)
     touch "$dir/.unpacked"
   fi
@@ -149,8 +165,6 @@ build_curl() {
 
 build_recast() {
   local tree; tree=$(fetch_source recastnavigation)
-  # Without it the web build walks its agents straight (engine/nav/straight); try again next time.
-  [ -n "$tree" ] || return 1
   emcmake cmake -S "$tree" -B "$DEPS/build/recast" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF \
     -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
@@ -169,10 +183,6 @@ step() {
   (set -e; "build_$name") >"$log" 2>&1
   rc=$?
   set -e
-  if [ "$name" = recast ] && [ $rc -ne 0 ]; then
-    echo "web-deps: Recast/Detour left out ($(tail -n 1 "$log"))"
-    return 0
-  fi
   if [ $rc -ne 0 ]; then
     echo "web-deps: $name failed; the end of $log:" >&2
     tail -n 30 "$log" >&2
@@ -186,11 +196,13 @@ install_tools
 setup_sources
 # The sources first (one apt at a time), then the libraries side by side: their configure steps are long
 # chains of one-at-a-time checks. ImGui and SDL2_mixer need SDL2.
-declare -A SOURCE=([sdl2]=libsdl2 [sdl2_mixer]=libsdl2-mixer [bullet]=bullet [imgui]=imgui [openssl]=openssl [curl]=curl)
+declare -A SOURCE=([sdl2]=libsdl2 [sdl2_mixer]=libsdl2-mixer [bullet]=bullet [imgui]=imgui [openssl]=openssl
+                   [curl]=curl [recast]=recastnavigation)
 for lib in "${!SOURCE[@]}"; do [ -f "$PREFIX/.$lib.done" ] || fetch_source "${SOURCE[$lib]}" >/dev/null; done
 pids=()
-for lib in sdl2 bullet openssl curl; do step "$lib" & pids+=($!); done
-for pid in "${pids[@]}"; do wait "$pid"; done
+for lib in sdl2 bullet openssl curl recast; do step "$lib" & pids+=($!); done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[ $failed -eq 0 ] || exit 1
 step imgui
 step sdl2_mixer
-step recast

@@ -13,7 +13,7 @@ build() {
   tools/web-deps.sh
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON \
     -DQV_WEB_PREFIX="${QV_WEB_DEPS:-$ROOT/build/web-deps}/prefix" >/dev/null
-  cmake --build build/web -j "$JOBS" --target quorvia
+  cmake --build build/web -j "$JOBS" --target quorvia_page
 }
 case "${1:-build}" in
   build) build ;;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/quorvia/GameSession.h"
 #include "engine/audio/AudioService.h"
@@ -17,13 +18,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/GameView.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/UIInputField.h"
 #include "engine/ui/UIText.h"
 
 // The page's hooks (web/shell.html).
 EM_JS(void, qv_page_started, (), {
     if (Module.onGameStarted) Module.onGameStarted();
 });
+EM_JS(int, qv_page_had_gesture, (), { return Module.qvUserGesture ? 1 : 0; });
 EM_JS(void, qv_page_stopped, (const char* error), {
     if (Module.onGameStopped) Module.onGameStopped(UTF8ToString(error));
 });
@@ -33,6 +38,8 @@ namespace {
 
 // The longest frame the game is given: a page that was frozen for a while goes on where it stopped.
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+// How many frames of the first level show before the sound opens and makes its music (a long step).
+constexpr unsigned long long kSoundAfterLevelFrames = 20;
 // Animation frames come a little early or late: a frame at the target rate is not skipped for that.
 constexpr double kPaceSlackMs = 2.0;
 
@@ -47,7 +54,8 @@ struct BrowserGame {
     double firstLevelFrameMs = -1;
     double levelFrameMs = 0;
     unsigned long long levelFrames = 0;
-    std::string reply;  // what the page last asked for
+    std::string reply;                                // what the page last asked for
+    std::vector<render::UiRenderer::DrawnBox> boxes;  // what the UI drew, once the page asks
 };
 
 BrowserGame* g_game = nullptr;
@@ -95,7 +103,7 @@ void Frame() {
         const double end = emscripten_get_now();
         if (g.firstLevelFrameMs < 0) g.firstLevelFrameMs = end;
         g.levelFrameMs += end - now;
-        ++g.levelFrames;
+        if (++g.levelFrames == kSoundAfterLevelFrames) AudioService::Get().OpenDevice();
     }
 }
 
@@ -130,8 +138,10 @@ int RunInBrowser(const AppOptions& options) {
         return 1;
     }
     if (!options.contentDir.empty()) g.view.SetContentRoot(options.contentDir);
-    // Heard once the page has had a touch (web/pre.js resumes the browser's audio then).
-    AudioService::Get().OpenDevice();
+    // The sound opens (and its music is made) once the first level shows, not while it loads; or at the
+    // player's first touch if that comes earlier (web/pre.js calls qv_web_sound_on). The browser lets it
+    // be heard only after a touch anyway.
+    if (qv_page_had_gesture()) AudioService::Get().OpenDevice();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_beforeunload_callback(nullptr, &OnLeave);
     qv_page_started();
@@ -165,13 +175,15 @@ EMSCRIPTEN_KEEPALIVE const char* qv_web_status() {
     return g.reply.c_str();
 }
 
-// The text of the UI text on the object at this path ("Money Counter/Amount"); empty when none is there.
+// The text of the UI text or input field on the object at this path ("Money Counter/Amount"); empty when none
+// is there.
 EMSCRIPTEN_KEEPALIVE const char* qv_web_ui_text(const char* path) {
     using namespace qv;
     if (!app::g_game || app::g_game->stopped) return "";
     GameObject* object = GameObject::Find(path);
     const UIText* label = object ? object->GetComponent<UIText>() : nullptr;
-    app::g_game->reply = label ? label->Text() : "";
+    const UIInputField* field = object ? object->GetComponent<UIInputField>() : nullptr;
+    app::g_game->reply = label ? label->Text() : field ? field->Text() : "";
     return app::g_game->reply.c_str();
 }
 
@@ -187,5 +199,54 @@ EMSCRIPTEN_KEEPALIVE const char* qv_web_position(const char* path) {
                   static_cast<double>(p.z));
     app::g_game->reply = text;
     return app::g_game->reply.c_str();
+}
+
+// Sends the navigation agent on the object at this path to a point: 1 when it has a way there.
+EMSCRIPTEN_KEEPALIVE int qv_web_send_agent(const char* path, float x, float y, float z) {
+    using namespace qv;
+    if (!app::g_game || app::g_game->stopped) return 0;
+    GameObject* object = GameObject::Find(path);
+    NavMeshAgent* agent = object ? object->GetComponent<NavMeshAgent>() : nullptr;
+    return agent && agent->SetDestination(Vec3(x, y, z)) ? 1 : 0;
+}
+
+// The player touched the page: sound may play now.
+EMSCRIPTEN_KEEPALIVE void qv_web_sound_on() {
+    if (qv::app::g_game && !qv::app::g_game->stopped) qv::AudioService::Get().OpenDevice();
+}
+
+// Whether the UI's font shows this character (a fetched full font included).
+EMSCRIPTEN_KEEPALIVE int qv_web_shows_character(unsigned int c) {
+    return qv::app::g_game && !qv::app::g_game->stopped && qv::app::g_game->view.ShowsCharacter(c) ? 1 : 0;
+}
+
+// JSON: the screen in points and what the UI drew in the last frame, element by element, each with its
+// object's path, whether it stands in the world, and its box [left, top, right, bottom] in points. The
+// first call starts the recording (its answer is empty): ask again after a frame.
+EMSCRIPTEN_KEEPALIVE const char* qv_web_ui_boxes() {
+    using namespace qv;
+    if (!app::g_game || app::g_game->stopped) return "{}";
+    app::BrowserGame& g = *app::g_game;
+    g.view.Ui().RecordBoxes(&g.boxes);
+    std::string& out = g.reply;
+    char number[160];
+    int width = 0, height = 0;
+    app::CanvasSize(width, height);
+    std::snprintf(number, sizeof number, R"({"screen":[%d,%d],"boxes":[)", width, height);
+    out = number;
+    for (const render::UiRenderer::DrawnBox& b : g.boxes) {
+        if (out.back() == '}') out += ',';
+        out += R"({"path":")";
+        for (const char c : b.path) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) out += c;
+        }
+        std::snprintf(number, sizeof number, R"(","world":%s,"box":[%.1f,%.1f,%.1f,%.1f]})",
+                      b.world ? "true" : "false", static_cast<double>(b.min.x), static_cast<double>(b.min.y),
+                      static_cast<double>(b.max.x), static_cast<double>(b.max.y));
+        out += number;
+    }
+    out += "]}";
+    return out.c_str();
 }
 }

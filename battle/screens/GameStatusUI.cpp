@@ -117,8 +117,7 @@ void GameStatusUI::SetSurvival(int value) {
 }
 
 void GameStatusUI::SetGold(int32_t value) {
-    if (UIText* label = gold.get())
-        label->SetText(battle_texts::Fill(battle_texts::kGold, {battle_texts::Number(value)}));
+    if (UIText* label = gold.get()) label->SetTextFormat(battle_texts::kGold, {battle_texts::Number(value)});
 }
 
 void GameStatusUI::SetArmy(int32_t count) {
@@ -126,9 +125,11 @@ void GameStatusUI::SetArmy(int32_t count) {
     const GameManager* manager = GameManager::Get();
     if (!label || !manager) return;
     const std::string n = battle_texts::Number(count);
-    label->SetText(manager->unit_cap > 0
-                       ? battle_texts::Fill(battle_texts::kArmy, {n, battle_texts::Number(manager->unit_cap)})
-                       : battle_texts::Fill(battle_texts::kArmyUncapped, {n}));
+    if (manager->unit_cap > 0) {
+        label->SetTextFormat(battle_texts::kArmy, {n, battle_texts::Number(manager->unit_cap)});
+    } else {
+        label->SetTextFormat(battle_texts::kArmyUncapped, {n});
+    }
 }
 
 void GameStatusUI::ShowDanger(bool danger) {

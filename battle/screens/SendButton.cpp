@@ -32,8 +32,7 @@ void SendButton::OnCreate() {
     if (!spawner) Log::Error("SendButton has no spawner", this);
     const SoliderSpawner* from = spawner.get();
     if (UIText* text = label.get(); text && from)
-        text->SetText(
-            battle_texts::Fill(battle_texts::kSendButton, {unit, battle_texts::Number(from->price)}));
+        text->SetTextFormat(battle_texts::kSendButton, {unit, battle_texts::Number(from->price)});
 }
 
 void SendButton::OnStart() {

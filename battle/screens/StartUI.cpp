@@ -13,6 +13,7 @@
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/StringTable.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 
@@ -48,9 +49,12 @@ void StartUI::ShowMilestones() {
     const int32_t points = RewardTrack::Points();
     if (UIText* label = next_milestone.get()) {
         const RewardMilestone* next = rewards->Next(points);
-        label->SetText(next ? battle_texts::Fill(battle_texts::kNextMilestone,
-                                                 {battle_texts::Number(next->points), next->title})
-                            : std::string(battle_texts::kAllMilestones));
+        if (next) {
+            label->SetTextFormat(battle_texts::kNextMilestone,
+                                 {battle_texts::Number(next->points), next->title});
+        } else {
+            label->SetText(battle_texts::kAllMilestones);
+        }
     }
     UIText* label = unlocked.get();
     if (!label) return;
@@ -58,9 +62,13 @@ void StartUI::ShowMilestones() {
     for (const RewardMilestone* m : rewards->milestones) {
         if (!m || !m->ReachedWith(points)) continue;
         if (!won.empty()) won += ", ";
-        won += m->title;
+        won += StringTable::Translate(m->title);
     }
-    label->SetText(won.empty() ? std::string() : battle_texts::Fill(battle_texts::kUnlocked, {won}));
+    if (won.empty()) {
+        label->SetText("");
+    } else {
+        label->SetTextFormat(battle_texts::kUnlocked, {won});
+    }
 }
 
 void StartUI::OnClickStart() {

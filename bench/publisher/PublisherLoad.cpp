@@ -51,8 +51,9 @@ struct Run {
     int requests = 10000;
     int connections = 50;
     int threads = 2;
-    int server_cores = 0;  // 0: unpinned, the server's default loops
-    int rate = 0;          // requests a second offered; 0: as fast as answered
+    int server_cores = 0;          // 0: unpinned, the server's default loops
+    int rate = 0;                  // requests a second offered; 0: as fast as answered
+    int database_connections = 0;  // 0: the server's default
 };
 
 // The CPUs this process may use, in order.
@@ -101,6 +102,7 @@ int Measure(const Run& run) {
     s.port = 0;
     s.packages = {{"1", kKey}};
     s.id_card_hash_key = Crypto::RandomHex(32);
+    if (run.database_connections > 0) s.database_connections = run.database_connections;
     if (run.store == "postgresql") {
         qv::test::PostgresCluster::State state{};
         std::string why;
@@ -200,6 +202,9 @@ int main(int argc, char** argv) {
     cli.add_option("--threads", run.threads, "wrk threads")->check(CLI::Range(1, 64));
     cli.add_option("--server-cores", run.server_cores,
                    "Event loops of the server, pinned to cores of their own")
+        ->check(CLI::Range(0, 256));
+    cli.add_option("--database-connections", run.database_connections,
+                   "Store connections, also the storage pool's threads (0: the server's default)")
         ->check(CLI::Range(0, 256));
     cli.add_option("--rate", run.rate, "Requests a second offered (0: as fast as answered)")
         ->check(CLI::Range(0, 10000000));

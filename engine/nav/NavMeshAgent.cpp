@@ -1,5 +1,4 @@
-// NavMeshAgent's settings, requests and bookkeeping, the same with a crowd (NavMeshAgentCrowd.cpp) and
-// without one (straight/NavMeshAgentCrowd.cpp).
+// NavMeshAgent's settings, requests and bookkeeping; its crowd side is NavMeshAgentCrowd.cpp.
 #include "engine/nav/NavMeshAgent.h"
 
 #include <algorithm>

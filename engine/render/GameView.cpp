@@ -253,6 +253,12 @@ void GameView::UpdateTextInput() {
     }
 }
 
+bool GameView::ShowsCharacter(unsigned int c) const {
+    const ImFont* font = _imgui ? _imgui->Font() : nullptr;
+    return font && c <= IM_UNICODE_CODEPOINT_MAX &&
+           font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+}
+
 Image GameView::Capture() const {
     return screenshot::ReadFramebuffer(_window.PixelWidth(), _window.PixelHeight());
 }

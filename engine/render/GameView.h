@@ -64,6 +64,9 @@ class GameView {
     // Off: the scene is drawn every frame even while time stands still (to compare the two).
     void SetKeepFrozenPicture(bool keep) { _keepFrozen = keep; }
     bool ShowsStats() const { return _showStats; }
+    UiRenderer& Ui() { return *_ui; }
+    // Whether the UI's font has this character now (not its stand-in).
+    bool ShowsCharacter(unsigned int c) const;
     void SetShowStats(bool show) { _showStats = show; }
 
   private:

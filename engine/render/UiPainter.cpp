@@ -8,6 +8,8 @@
 #include <imgui_internal.h>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/render/ImGuiLayer.h"
+
 namespace qv::render {
 namespace {
 
@@ -183,6 +185,7 @@ void UiPainter::Text(const PaintRect& rect, std::string_view text, const TextSty
             if (c == 0) break;
             const ImFontGlyph* g = _font->FindGlyph(static_cast<ImWchar>(c));
             if (!g) continue;
+            if (g == _font->FallbackGlyph && c != _font->FallbackChar) ImGuiLayer::NoteMissing(c);
             if (g->Visible) {
                 Point p[4];
                 const Vec2 corners[4] = {{x + g->X0 * k, top - g->Y0 * k},

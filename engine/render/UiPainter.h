@@ -46,6 +46,7 @@ class UiPainter {
     UiPainter(ImDrawList* list, ImFont* font, Vec2 screenPixels, float pixelsPerPoint);
 
     void SetTransform(const Mat4& localToPixels) { _toPixels = localToPixels; }
+    const ImDrawList& List() const { return *_list; }
     // texture 0: a plain colour. UVs span the rectangle (v = 0 at its bottom).
     void Image(const PaintRect& rect, const Vec4& color, uint32_t texture = 0, const FillSpec& fill = {});
     void Text(const PaintRect& rect, std::string_view utf8, const TextStyle& style);

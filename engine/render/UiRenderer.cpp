@@ -97,6 +97,7 @@ void UiRenderer::Draw(const Target& target) {
         _cameraPosition = camera->transform()->Position();
     }
     UiPainter painter(target.list, target.font, target.screenPixels, target.pixelsPerPoint);
+    if (_boxes) _boxes->clear();
     // The world first, so that screen canvases cover it.
     if (_hasCamera) {
         ui.ForEachDrawable([this, &painter](const UIDrawItem& item) {
@@ -111,7 +112,11 @@ void UiRenderer::Draw(const Target& target) {
             return glm::distance(a->transform()->Position(), _cameraPosition) >
                    glm::distance(b->transform()->Position(), _cameraPosition);
         });
-        for (const WorldText* t : _worldTexts) DrawWorldText(painter, *t);
+        for (const WorldText* t : _worldTexts) {
+            const int first = target.list->VtxBuffer.Size;
+            DrawWorldText(painter, *t);
+            if (_boxes) Record(*target.list, first, *t, true);
+        }
     }
     ui.ForEachDrawable([this, &painter](const UIDrawItem& item) {
         if (item.canvas->Mode() == RenderMode::ScreenSpace) DrawItem(painter, item, false);
@@ -119,6 +124,28 @@ void UiRenderer::Draw(const Target& target) {
 }
 
 void UiRenderer::DrawItem(UiPainter& painter, const UIDrawItem& item, bool world) {
+    const UIElement& e = *item.element;
+    const int first = painter.List().VtxBuffer.Size;
+    DrawElement(painter, item, world);
+    if (_boxes) Record(painter.List(), first, e, world);
+}
+
+void UiRenderer::Record(const ImDrawList& list, int firstVertex, const Component& drawn, bool world) {
+    if (list.VtxBuffer.Size <= firstVertex) return;
+    DrawnBox box;
+    box.world = world;
+    box.min = box.max = Vec2(list.VtxBuffer[firstVertex].pos.x, list.VtxBuffer[firstVertex].pos.y);
+    for (int i = firstVertex + 1; i < list.VtxBuffer.Size; ++i) {
+        const Vec2 p(list.VtxBuffer[i].pos.x, list.VtxBuffer[i].pos.y);
+        box.min = glm::min(box.min, p);
+        box.max = glm::max(box.max, p);
+    }
+    for (const Transform* t = drawn.transform(); t; t = t->Parent())
+        box.path = t->gameObject()->Name() + (box.path.empty() ? "" : "/" + box.path);
+    _boxes->push_back(std::move(box));
+}
+
+void UiRenderer::DrawElement(UiPainter& painter, const UIDrawItem& item, bool world) {
     const UIElement& e = *item.element;
     const Mat4 toWorld = RectTransform::ElementToWorld(*e.transform());
     painter.SetTransform(world ? _worldToPixels * toWorld : toWorld);

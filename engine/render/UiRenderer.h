@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@ struct ImFont;
 
 namespace qv {
 class Camera;
+class Component;
 class UIImage;
 class UIInputField;
 class UISlider;
@@ -46,14 +48,26 @@ class UiRenderer {
     // The focused input field's caret box in screen pixels (for the system's text input window).
     bool FocusedCaret(Vec2& min, Vec2& max) const;
 
+    // What one element or world text painted: its object's path, whether it stands in the world, and
+    // the box round its painting in points from the top-left of the screen.
+    struct DrawnBox {
+        std::string path;
+        bool world = false;
+        Vec2 min{0.f}, max{0.f};
+    };
+    // While set, each frame lists its boxes there (for checks of the layout: it allocates).
+    void RecordBoxes(std::vector<DrawnBox>* into) { _boxes = into; }
+
   private:
     void DrawItem(UiPainter& painter, const UIDrawItem& item, bool world);
+    void DrawElement(UiPainter& painter, const UIDrawItem& item, bool world);
     void DrawImage(UiPainter& p, const UIImage& image, float alpha);
     void DrawText(UiPainter& p, const UIText& text, float alpha);
     void DrawSlider(UiPainter& p, const UISlider& slider, float alpha);
     void DrawInputField(UiPainter& p, const UIInputField& field, float alpha);
     void DrawWorldText(UiPainter& p, const WorldText& text);
     uint32_t TextureOf(const UIImage& image);
+    void Record(const ImDrawList& list, int firstVertex, const Component& drawn, bool world);
 
     struct RuntimeTexture {
         std::weak_ptr<const UITexture> source;
@@ -69,6 +83,7 @@ class UiRenderer {
     double _time = 0;
     bool _caretValid = false;
     Vec2 _caretMin{0.f}, _caretMax{0.f};
+    std::vector<DrawnBox>* _boxes = nullptr;
 };
 
 }  // namespace qv::render

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -42,6 +43,10 @@ void Canvas::SetReferenceSize(Vec2 size) {
 float Canvas::ScaleFactor() const {
     if (_renderMode == RenderMode::WorldSpace || _scaleMode == CanvasScaleMode::ConstantPixelSize) return 1.f;
     const Vec2 screen = ScreenSize();
+    // A screen held upright with a layout made lying down: the layout turned fits inside it (its short
+    // side across the screen's), so what sits at its edges stays on the screen.
+    if (screen.y > screen.x && _referenceSize.x > _referenceSize.y)
+        return std::min(screen.x / _referenceSize.y, screen.y / _referenceSize.x);
     const float logW = std::log2(screen.x / _referenceSize.x);
     const float logH = std::log2(screen.y / _referenceSize.y);
     return std::exp2(logW + (logH - logW) * std::clamp(_matchWidthOrHeight, 0.f, 1.f));

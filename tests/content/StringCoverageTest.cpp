@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "engine/core/Content.h"
 #include "engine/ui/StringTable.h"
@@ -26,6 +28,13 @@ bool NeedsWords(const std::string& text) {
     for (unsigned char c : text)
         if (std::isalpha(c) || c >= 0x80) return true;
     return false;
+}
+
+nlohmann::json ReadContent(const std::string& path) {
+    std::ifstream in(Content::PathOf(path));
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false, true);
 }
 
 void Collect(const nlohmann::json& node, std::set<std::string>& texts) {
@@ -66,6 +75,58 @@ TEST(StringCoverage, EveryTextOfTheShippedScenesAndPrefabsIsInTheTable) {
             }
         }
     }
+}
+
+// One thing, one word: the player meets the account, a worker's job, in many places and must know it for
+// the same everywhere.
+TEST(StringCoverage, EachThingHasOneWordInEveryText) {
+    const struct {
+        const char* language;
+        const char* word;
+        const char* notThis;
+    } words[] = {
+        {"zh-Hans", "帐号", "账号"},
+        {"zh-Hans", "面粉贩", "面粉摊"},
+        {"zh-Hans", "面包贩", "面包摊"},
+        {"en", "Field hand", "Worker"},
+    };
+    const auto table = ReadContent("strings/texts.json");
+    ASSERT_FALSE(table.is_discarded());
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.word);
+        bool used = false;
+        for (const auto& entry : table["texts"]) {
+            const std::string text = entry.value(w.language, "");
+            EXPECT_EQ(text.find(w.notThis), std::string::npos) << "\"" << text << "\": say " << w.word;
+            used = used || text.find(w.word) != std::string::npos;
+        }
+        EXPECT_TRUE(used);
+    }
+}
+
+// The town's goal line is a goal and, for a purchase, its price after a colon: a goal of its own with a
+// colon would read "Carry more: a bigger pack: 150 coins".
+TEST(StringCoverage, TheTownsGoalsHaveNoColonOfTheirOwn) {
+    const auto scene = ReadContent("scenes/Level1.scene.json");
+    ASSERT_FALSE(scene.is_discarded());
+    int goals = 0;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.value("type", "") == "Guidance") {
+                EXPECT_EQ(node.value("_priceFormat", ""), "{0}: {1} coins");
+                for (const auto& step : node["_steps"]) {
+                    const std::string hint = step.value("hint", "");
+                    EXPECT_EQ(hint.find(':'), std::string::npos) << hint;
+                    ++goals;
+                }
+            }
+            for (const auto& [key, value] : node.items()) visit(value);
+        } else if (node.is_array()) {
+            for (const auto& v : node) visit(v);
+        }
+    };
+    visit(scene);
+    EXPECT_GT(goals, 20);
 }
 
 }  // namespace

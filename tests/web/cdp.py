@@ -43,6 +43,7 @@ class Browser:
         self.events = []
         self.session = None
         self.console = []
+        self.requests = {}  # the page's network requests (Network.enable): id -> url, bytes, where from
         target = self.command("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.command("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         self.call("Page.enable")
@@ -99,6 +100,22 @@ class Browser:
             details = message["params"]["exceptionDetails"]
             thrown = details.get("exception", {}).get("description", details.get("text", ""))
             self.console.append("exception: " + thrown[:1000])
+        elif method == "Network.requestWillBeSent":
+            p = message["params"]
+            self.requests[p["requestId"]] = {"url": p["request"]["url"], "bytes": 0, "done": False,
+                                             "worker": False, "status": 0}
+        elif method == "Network.responseReceived":
+            p = message["params"]
+            entry = self.requests.setdefault(p["requestId"], {"url": p["response"]["url"], "bytes": 0,
+                                                              "done": False, "worker": False, "status": 0})
+            entry["worker"] = bool(p["response"].get("fromServiceWorker"))
+            entry["status"] = p["response"].get("status", 0)
+            entry["encoding"] = {k.lower(): v for k, v in p["response"].get("headers", {}).items()}.get(
+                "content-encoding", "")
+        elif method == "Network.loadingFinished":
+            p = message["params"]
+            if p["requestId"] in self.requests:
+                self.requests[p["requestId"]].update(bytes=p.get("encodedDataLength", 0), done=True)
         self.events.append(method)
 
     def call(self, method, **params):
@@ -115,6 +132,10 @@ class Browser:
 
     def reload(self):
         self.call("Page.reload")
+
+    def pump(self):
+        """Reads the events that arrived meanwhile."""
+        self.evaluate("0")
 
     def screenshot(self):
         import base64

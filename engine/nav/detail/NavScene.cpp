@@ -1,5 +1,5 @@
-// A scene's navigation apart from its mesh and crowd (detail/NavSceneCrowd.cpp with Recast/Detour,
-// straight/NavSceneCrowd.cpp without): the surface, the members, building when needed, errors.
+// A scene's navigation apart from its mesh and crowd (detail/NavSceneCrowd.cpp): the surface, the
+// members, building when needed, errors.
 #include "engine/nav/detail/NavScene.h"
 
 #include <string>

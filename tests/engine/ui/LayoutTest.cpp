@@ -91,6 +91,29 @@ TEST_F(LayoutTest, ScaleFactorBlendsWidthAndHeightMatches) {
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.f);
 }
 
+// A phone held upright: the landscape layout turned fits inside the screen, whatever the match, so the
+// canvas is at least the reference's short side wide and its long side high.
+TEST_F(LayoutTest, AnUprightScreenFitsTheLayoutTurned) {
+    struct {
+        int width, height;
+        float factor;
+    } cases[] = {
+        {360, 640, 0.5f}, {390, 844, 390.f / 720.f}, {412, 915, 412.f / 720.f}, {700, 720, 720.f / 1280.f}};
+    for (const float match : {0.f, 0.5f, 1.f}) {
+        canvas->SetMatchWidthOrHeight(match);
+        for (const auto& c : cases) {
+            Screen::SetSize(c.width, c.height);
+            EXPECT_NEAR(canvas->ScaleFactor(), c.factor, 1e-5f) << c.width << "x" << c.height;
+            EXPECT_GE(canvas->Size().x, 720.f - 1e-2f) << c.width << "x" << c.height;
+            EXPECT_GE(canvas->Size().y, 1280.f - 1e-2f) << c.width << "x" << c.height;
+        }
+    }
+    // Lying down, the match decides as before.
+    Screen::SetSize(844, 390);
+    canvas->SetMatchWidthOrHeight(0.f);
+    EXPECT_NEAR(canvas->ScaleFactor(), 844.f / 1280.f, 1e-5f);
+}
+
 TEST_F(LayoutTest, ChildrenHangOnTheirParentAndFollowItsScale) {
     RectTransform* parent = Make("panel", nullptr, {400, 200});
     RectTransform* child = Make("corner", parent->transform(), {50, 50});

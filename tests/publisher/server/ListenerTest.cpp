@@ -51,10 +51,23 @@ class Listener : public ::testing::Test {
         }
         return c;
     }
+    // The metrics page; a loaded machine may be slow to answer, so it is asked again for a while.
     std::string Metrics() {
-        httplib::Client c("127.0.0.1", server->MetricsPort());
-        auto res = c.Get("/metrics");
-        return res && res->status == 200 ? res->body : std::string();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            httplib::Client c("127.0.0.1", server->MetricsPort());
+            if (auto res = c.Get("/metrics"); res && res->status == 200) return res->body;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
+    }
+    // Whether the metrics page comes to show `line` within a few seconds (counters are bumped by the
+    // loop that ends a connection, which may run just after the client saw the end).
+    bool MetricsShow(const std::string& line) {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            if (Metrics().find(line) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
     }
     static std::string Health(const char* connection = "keep-alive") {
         return std::string("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: ") + connection +
@@ -143,7 +156,7 @@ TEST_F(Listener, TheHeadDeadlineIsNotRenewedByEachByte) {
     EXPECT_TRUE(closed);
     EXPECT_GE(seconds, 0.9);
     EXPECT_LT(seconds, 3.0) << "a byte every 100 ms kept it open";
-    EXPECT_NE(Metrics().find("publisher_limit_hits_total{limit=\"head_deadline\"} 1"), std::string::npos);
+    EXPECT_TRUE(MetricsShow("publisher_limit_hits_total{limit=\"head_deadline\"} 1"));
 }
 
 TEST_F(Listener, ConnectionsPerAddressAreCappedAndIdleOnesGoFirstUnderPressure) {

@@ -179,7 +179,13 @@ TEST_F(BattleScenario, FromTheTownThroughWavesDefeatContinueAndRestartBackToTheT
         EXPECT_EQ(points, 10 * (wave->spawn_count / 10));
 
         Tap(s, "Battle Screen/Defeat Menu/Restart");
-        ASSERT_TRUE(s.RunUntil([&] { return s.Get<EnemyWave>("Enemy Wave") != wave; }, 2.0));
+        // A fresh scene, known by its first wave: the new EnemyWave may sit at the old one's address.
+        ASSERT_TRUE(s.RunUntil(
+            [&] {
+                const EnemyWave* w = s.Get<EnemyWave>("Enemy Wave");
+                return w && w->spawn_count == 1;
+            },
+            2.0));
         wave = s.Get<EnemyWave>("Enemy Wave");
         EXPECT_EQ(wave->spawn_count, 1) << "a fresh battle";
         EXPECT_NE(s.Find("Battle Screen/Tutorial"), nullptr) << "the tutorial shows again";

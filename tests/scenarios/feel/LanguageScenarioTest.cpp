@@ -29,7 +29,7 @@ TEST_F(Languages, AChineseSystemStartsInChineseAndThePauseMenuSwitchesForGood) {
         ASSERT_NO_FATAL_FAILURE(WaitForTown(s));
         EXPECT_EQ(StringTable::Language(), "zh-Hans");
         ASSERT_TRUE(s.Get<UIButton>("Entry Screen/Account Button")->Click());  // the gift button is under it
-        EXPECT_EQ(Shown(s, "Entry Screen/Account Button/Label"), "账号");
+        EXPECT_EQ(Shown(s, "Entry Screen/Account Button/Label"), "帐号");
         s.PressKey(Key::Escape);
         EXPECT_EQ(Shown(s, "Pause Menu/Panel/Title"), "已暂停");
         EXPECT_EQ(Shown(s, "Pause Menu/Panel/Resume/Label"), "继续游戏");
