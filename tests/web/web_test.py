@@ -225,6 +225,8 @@ def run(args):
         browser.navigate(url + "?seed=1&fixed-dt=%.9f" % STEP)
         wait_for(browser, lambda s: in_town(s) and s.get("time", 0) > 1.0, "the town for the phones", 120)
         results["phones"] = phones(browser, args.out)
+        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
+
     finally:
         browser.close()
         if server:
