@@ -70,8 +70,8 @@ void StandInDialog::ShowMessage(std::string_view text) {
     if (UIText* label = message.get()) label->SetText(text);
 }
 
-void StandInDialog::ShowAccounts(std::string_view text) {
-    if (UIText* label = accounts.get()) label->SetText(text);
+void StandInDialog::ShowAccounts(std::string_view pattern, std::string value) {
+    if (UIText* label = accounts.get()) label->SetTextFormat(pattern, {std::move(value)});
 }
 
 void StandInDialog::Close() {

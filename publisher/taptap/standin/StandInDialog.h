@@ -34,7 +34,8 @@ class StandInDialog final : public Component {
     // A line under the name field (an unknown name, say).
     void ShowMessage(std::string_view text);
     // The accounts the player can sign in with.
-    void ShowAccounts(std::string_view text);
+    // The accounts line: a pattern of the string table with the list (or the file's path) for {0}.
+    void ShowAccounts(std::string_view pattern, std::string value);
     void Close();
 
     UIInputField* AccountNameField() const;

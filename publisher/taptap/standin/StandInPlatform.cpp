@@ -105,7 +105,12 @@ bool StandInPlatform::OpenDialog(PendingLogin& login) {
     }
     // A platform screen: it stays when the game changes scenes.
     if (!root->transform()->Parent()) root->MarkDontDestroyOnLoad();
-    dialog->ShowAccounts(AccountList());
+    const std::string list = AccountList();
+    if (list.empty()) {
+        dialog->ShowAccounts("no accounts in {0}", _accounts.Path());
+    } else {
+        dialog->ShowAccounts("accounts: {0}", list);
+    }
     login.dialog.Reset(dialog);
     return true;
 }
@@ -114,7 +119,7 @@ std::string StandInPlatform::AccountList() const {
     std::string list;
     for (const StandInAccount& a : _accounts.All())
         list += (list.empty() ? "" : ", ") + a.name + " (" + AgeRangeName(a.age_range) + ")";
-    return list.empty() ? "no accounts in " + _accounts.Path() : "accounts: " + list;
+    return list;
 }
 
 std::shared_ptr<TapTask<TapProfile>> StandInPlatform::FetchProfile() {
