@@ -284,9 +284,11 @@ void EntryGame::ShowGiftOutcome(const WebResponse& response) {
         ApiTool::JsonToObject<wire::TorvaneResponse<std::vector<wire::GiftCodeResponce>>>(response.data);
     // A refusal, a reply that is no envelope, or one that grants nothing: the server's word, if any.
     if (!response.success || !envelope || envelope->errno_ != 0 || envelope->data.empty()) {
-        std::string text = RefusalText(response, "领取失败");
-        if (response.success) text = envelope && !envelope->msg.empty() ? envelope->msg : "领取失败";
-        if (label) label->SetText(text);
+        const std::string said = envelope ? envelope->msg : "";
+        if (label)
+            label->SetText(!response.success ? RefusalText(response, "领取失败")
+                           : said.empty()    ? "领取失败"
+                                             : said);
         return;
     }
     std::string granted;
