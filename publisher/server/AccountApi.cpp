@@ -102,12 +102,22 @@ Answer AccountApi::Guard(const std::function<Answer()>& body) {
     }
 }
 
+ApiError AccountApi::AcceptLogin(const WebContext& c, QueryString& q) const {
+    if (ApiError e = Accept(c, q); !e.ok()) return e;
+    return RequestVerifier::Require(q, "game_version", kMaxGameVersionBytes, true);
+}
+
+Answer AccountApi::LoginReply(const StoredUser& user) {
+    wire::LoginResponce data;
+    data.user_id = user.user_id;
+    data.need_real_name = user.real_name_passed ? 0 : 1;
+    return Reply(std::move(data));
+}
+
 Answer AccountApi::Login(const WebContext& c) {
     return Guard([&]() -> Answer {
         QueryString q;
-        if (ApiError e = Accept(c, q); !e.ok()) return e;
-        if (ApiError e = RequestVerifier::Require(q, "game_version", kMaxGameVersionBytes, true); !e.ok())
-            return e;
+        if (ApiError e = AcceptLogin(c, q); !e.ok()) return e;
         const std::string package(*q.Get("package_id"));
         const std::string_view given = *q.Get("user_id");
         std::optional<StoredUser> user = given.empty() ? std::nullopt : _storage.FindUser(given);
@@ -115,11 +125,29 @@ Answer AccountApi::Login(const WebContext& c) {
             user = StoredUser{Crypto::RandomHex(16), package, false};
             _storage.CreateUser(*user, *q.Get("game_version"));
         }
-        wire::LoginResponce data;
-        data.user_id = user->user_id;
-        data.need_real_name = user->real_name_passed ? 0 : 1;
-        return Reply(std::move(data));
+        return LoginReply(*user);
     });
+}
+
+bool AccountApi::LoginLater(const WebContext& c, SocketWatch& loop, Later answer) {
+    QueryString q;
+    if (ApiError e = AcceptLogin(c, q); !e.ok()) {
+        answer([e = std::move(e)] { return std::optional<Answer>(e); });
+        return true;
+    }
+    std::string given(*q.Get("user_id"));
+    if (given.empty()) return false;
+    std::string package(*q.Get("package_id"));
+    auto found = [answer = std::move(answer), package = std::move(package)](std::optional<StoredUser> user,
+                                                                            bool failed) {
+        // The reply is made on the request's thread, so that the store's thread only hands users over.
+        answer([user = std::move(user), failed, package]() -> std::optional<Answer> {
+            if (failed || !user || user->package_id != package) return std::nullopt;
+            return LoginReply(*user);
+        });
+    };
+    _storage.FindUserAsync(std::move(given), std::move(found), loop);
+    return true;
 }
 
 Answer AccountApi::SetIdCard(const WebContext& c) {

@@ -10,7 +10,9 @@
 namespace Velmet::server {
 
 class QueryString;
+class SocketWatch;
 class Storage;
+struct StoredUser;
 class WebContext;
 struct ServerSettings;
 
@@ -28,6 +30,13 @@ class AccountApi {
     AccountApi(Storage& storage, const ServerSettings& settings);
 
     Answer Login(const WebContext& c);
+    // A returning player's login answered from a lookup the store makes without holding this thread:
+    // true when taken so, and `answer` is then called once, from any thread, with what makes the answer
+    // on the caller's thread: the answer, or nothing when the request is to go through Login() after all
+    // (a new or unknown user, a store that could not be asked). False for a login without a user id.
+    using Finish = std::function<std::optional<Answer>()>;
+    using Later = std::function<void(Finish)>;
+    bool LoginLater(const WebContext& c, SocketWatch& loop, Later answer);
     Answer SetIdCard(const WebContext& c);
     Answer Activity(const WebContext& c);
     Answer GiftCode(const WebContext& c);
@@ -43,6 +52,9 @@ class AccountApi {
     ApiError Accept(const WebContext& c, QueryString& q) const;
     // Whether the user named by the request is one of this package's.
     ApiError KnownUser(const QueryString& q) const;
+    // The login's checks on the query read into `q`.
+    ApiError AcceptLogin(const WebContext& c, QueryString& q) const;
+    static Answer LoginReply(const StoredUser& user);
     // Runs a handler's body, turning a storage failure into an error.
     static Answer Guard(const std::function<Answer()>& body);
     std::string PictureOrigin(const WebContext& c) const;

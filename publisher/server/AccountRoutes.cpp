@@ -64,6 +64,18 @@ WebReply AccountRoutes::Handle(const WebContext& c) {
     return Refusal(404);
 }
 
+bool AccountRoutes::HandleLater(const WebContext& c, SocketWatch& loop, std::function<void(Finish)> answer) {
+    if (!_storage.AsyncLookups() || PathOf(c) != "v1/user/login" || (c.method != "GET" && c.method != "HEAD"))
+        return false;
+    return _api.LoginLater(c, loop, [answer = std::move(answer)](AccountApi::Finish finish) {
+        answer([finish = std::move(finish)]() -> std::optional<WebReply> {
+            const std::optional<Answer> a = finish();
+            if (!a) return std::nullopt;
+            return ReplyOf(*a);
+        });
+    });
+}
+
 bool AccountRoutes::Blocking(const WebContext& c) const {
     const std::string_view path = PathOf(c);
     const bool stored = path.starts_with("v1/") || path.starts_with("pictures/") || path == "health";

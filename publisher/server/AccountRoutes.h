@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "publisher/server/AccountApi.h"
@@ -7,6 +9,7 @@
 
 namespace Velmet::server {
 
+class SocketWatch;
 class Storage;
 class WebContext;
 struct ServerSettings;
@@ -19,6 +22,10 @@ class AccountRoutes {
     AccountRoutes(Storage& storage, const ServerSettings& settings);
 
     WebReply Handle(const WebContext& request);
+    // A returning player's login on a store whose lookups hold no thread (PostgreSQL): `answer` gets
+    // what makes the reply, or nothing for the blocking way after all. False for every other request.
+    using Finish = std::function<std::optional<WebReply>()>;
+    bool HandleLater(const WebContext& request, SocketWatch& loop, std::function<void(Finish)> answer);
     // Whether the request waits on the store long enough to be handled off the event loop: every
     // PostgreSQL request, and on SQLite the ones that write (new users, real names, redemptions).
     bool Blocking(const WebContext& request) const;

@@ -1,11 +1,13 @@
 #include "publisher/server/HttpListener.h"
 
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -42,6 +45,70 @@ using Limit = HttpHandler::Limit;
 
 class Session;
 
+// A loop's watch on sockets of others (a database connection's): a wait per socket at a time, the socket
+// left open when forgotten. The readiness is checked first, since a wait sees only changes to come.
+class LoopSockets final : public SocketWatch {
+  public:
+    explicit LoopSockets(asio::io_context& context) : _context(context) {}
+    ~LoopSockets() {
+        for (auto& [socket, descriptor] : _watched) descriptor->release();
+    }
+
+    void Await(int socket, Ready what, std::function<void()> ready) override {
+        pollfd p{socket, static_cast<short>(what == Ready::Read ? POLLIN : POLLOUT), 0};
+        if (::poll(&p, 1, 0) > 0) return asio::post(_context, std::move(ready));
+        auto& descriptor = _watched[socket];
+        if (!descriptor) descriptor = std::make_unique<asio::posix::stream_descriptor>(_context, socket);
+        descriptor->async_wait(what == Ready::Read ? asio::posix::descriptor_base::wait_read
+                                                   : asio::posix::descriptor_base::wait_write,
+                               [ready = std::move(ready)](beast::error_code ec) {
+                                   if (ec != asio::error::operation_aborted) ready();
+                               });
+    }
+
+    void Forget(int socket) override {
+        const auto it = _watched.find(socket);
+        if (it == _watched.end()) return;
+        it->second->release();  // cancels its waits; the socket stays its owner's
+        _watched.erase(it);
+    }
+
+  private:
+    asio::io_context& _context;
+    std::unordered_map<int, std::unique_ptr<asio::posix::stream_descriptor>> _watched;
+};
+
+// Work that other threads hand to one loop (replies from the pool, answers of batched lookups), run there
+// in one go: only the first job into an empty inbox posts, so a batch of answers wakes the loop once.
+class Inbox {
+  public:
+    explicit Inbox(asio::io_context& context) : _context(context) {}
+
+    void Put(std::function<void()> job) {
+        bool first = false;
+        {
+            std::lock_guard lock(_mutex);
+            first = _jobs.empty();
+            _jobs.push_back(std::move(job));
+        }
+        if (first) asio::post(_context, [this] { Drain(); });
+    }
+
+  private:
+    void Drain() {
+        std::vector<std::function<void()>> jobs;
+        {
+            std::lock_guard lock(_mutex);
+            jobs.swap(_jobs);
+        }
+        for (auto& job : jobs) job();
+    }
+
+    asio::io_context& _context;
+    std::mutex _mutex;
+    std::vector<std::function<void()>> _jobs;
+};
+
 // What every connection of one listener shares: the options, the handler, the TLS context, the blocking
 // pool, and the connection counts with the list of idle keep-alive connections (oldest first).
 struct Shared {
@@ -59,6 +126,21 @@ struct Shared {
     std::atomic<int> pool_busy{0};
     std::atomic<int64_t> pool_jobs{0}, pool_waits{0}, pool_wait_micros{0};
 
+    // Requests out with the handler's asynchronous path: the loops' objects must outlive their answers.
+    std::atomic<int> later_out{0};
+    std::atomic<int64_t> later_requests{0};
+    std::mutex later_mutex;
+    std::condition_variable later_done;
+    void LaterEnds() {
+        if (--later_out > 0) return;
+        std::lock_guard lock(later_mutex);
+        later_done.notify_all();
+    }
+    void AwaitLater() {
+        std::unique_lock lock(later_mutex);
+        later_done.wait(lock, [this] { return later_out.load() == 0; });
+    }
+
     std::mutex mutex;
     int open = 0;
     std::unordered_map<std::string, int> per_address;
@@ -73,8 +155,8 @@ class Session : public std::enable_shared_from_this<Session> {
     using Plain = beast::tcp_stream;
     using Tls = beast::ssl_stream<beast::tcp_stream>;
 
-    Session(Shared& shared, tcp::socket socket, std::string address)
-        : _shared(shared), _address(std::move(address)) {
+    Session(Shared& shared, Inbox& inbox, SocketWatch& sockets, tcp::socket socket, std::string address)
+        : _shared(shared), _inbox(inbox), _sockets(sockets), _address(std::move(address)) {
         if (shared.options.tls) {
             _stream.emplace<Tls>(std::move(socket), shared.tls);
         } else {
@@ -225,6 +307,32 @@ class Session : public std::enable_shared_from_this<Session> {
             WebReply reply = Handle(context);
             return Reply(context, std::move(reply));
         }
+        auto request = std::make_shared<WebContext>(std::move(context));
+        if (!Later(request)) ToPool(std::move(*request));
+    }
+
+    // Offers the request to the handler's asynchronous path; its answer is written from this loop.
+    bool Later(const std::shared_ptr<WebContext>& request) {
+        ++_shared.later_out;
+        const bool taken = _shared.handler.HandleLater(
+            *request, _sockets, [self = shared_from_this(), request](HttpHandler::Finish finish) mutable {
+                Shared& shared = self->_shared;
+                Inbox& inbox = self->_inbox;
+                // Nothing of the session stays here once handed over: the loops may go as soon as it ends.
+                inbox.Put([self = std::move(self), request = std::move(request),
+                           finish = std::move(finish)]() mutable {
+                    std::optional<WebReply> reply = self->Guarded([&finish] { return finish(); });
+                    if (reply) return self->Reply(*request, std::move(*reply));
+                    self->ToPool(std::move(*request));
+                });
+                shared.LaterEnds();
+            });
+        if (!taken) _shared.LaterEnds();
+        if (taken) ++_shared.later_requests;
+        return taken;
+    }
+
+    void ToPool(WebContext context) {
         const auto posted = Clock::now();
         _shared.pool_jobs++;
         if (_shared.pool_busy.load() >= static_cast<int>(Shared::ToSize(_shared.options.pool_threads)))
@@ -235,16 +343,21 @@ class Session : public std::enable_shared_from_this<Session> {
                 std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - posted).count();
             WebReply reply = self->Handle(context);
             self->_shared.pool_busy--;
-            auto executor = self->Lowest().get_executor();
-            asio::post(executor,
-                       [self = std::move(self), context = std::move(context),
-                        reply = std::move(reply)]() mutable { self->Reply(context, std::move(reply)); });
+            Inbox& inbox = self->_inbox;
+            inbox.Put([self = std::move(self), context = std::move(context),
+                       reply = std::move(reply)]() mutable { self->Reply(context, std::move(reply)); });
         });
     }
 
     WebReply Handle(const WebContext& context) {
+        return *Guarded([&] { return std::optional<WebReply>(_shared.handler.Handle(context)); });
+    }
+
+    // A handler's step, with a failure logged and answered 500.
+    template <class Step>
+    std::optional<WebReply> Guarded(Step&& step) {
         try {
-            return _shared.handler.Handle(context);
+            return step();
         } catch (const std::exception& e) {
             qv::Log::Error(std::string("Publisher server: a handler failed: ") + e.what());
         } catch (...) {
@@ -314,6 +427,8 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     Shared& _shared;
+    Inbox& _inbox;
+    SocketWatch& _sockets;
     std::string _address;
     std::variant<std::monostate, Plain, Tls> _stream;
     beast::flat_buffer _buffer;
@@ -330,6 +445,8 @@ class Session : public std::enable_shared_from_this<Session> {
 struct Loop {
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(context);
+    Inbox inbox{context};
+    LoopSockets sockets{context};
     std::thread thread;
 };
 
@@ -398,7 +515,7 @@ struct HttpListener::Impl {
     void Accept() {
         Loop& target = *loops[next];
         next = (next + 1) % loops.size();
-        acceptor->async_accept(target.context, [this](beast::error_code ec, tcp::socket socket) {
+        acceptor->async_accept(target.context, [this, &target](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
             if (ec) {
                 // Out of descriptors, for instance: try again shortly rather than spin.
@@ -409,7 +526,7 @@ struct HttpListener::Impl {
                 });
                 return;
             }
-            Admit(std::move(socket));
+            Admit(std::move(socket), target);
             Accept();
         });
     }
@@ -427,7 +544,7 @@ struct HttpListener::Impl {
         return nullptr;
     }
 
-    void Admit(tcp::socket socket) {
+    void Admit(tcp::socket socket, Loop& loop) {
         beast::error_code ec;
         const auto remote = socket.remote_endpoint(ec);
         if (ec) return;
@@ -459,7 +576,8 @@ struct HttpListener::Impl {
             socket.close(ec);
             return;
         }
-        auto session = std::make_shared<Session>(shared, std::move(socket), std::move(address));
+        auto session = std::make_shared<Session>(shared, loop.inbox, loop.sockets, std::move(socket),
+                                                 std::move(address));
         // Its first step on its own loop.
         asio::post(session->Executor(), [session] { session->Start(); });
     }
@@ -475,7 +593,11 @@ struct HttpListener::Impl {
             stopped = false;
         }
         asio::post(loops[0]->context, [this] { Accept(); });
-        for (auto& loop : loops) loop->thread = std::thread([&context = loop->context] { context.run(); });
+        for (auto& loop : loops)
+            loop->thread = std::thread([this, &loop = *loop] {
+                loop.context.run();
+                shared.handler.LoopEnded(loop.sockets);
+            });
     }
 
     void Stop() {
@@ -492,7 +614,8 @@ struct HttpListener::Impl {
         beast::error_code ec;
         acceptor->close(ec);
         retry.reset();
-        // Replies finished on the pool now are posted to stopped loops and dropped with them.
+        // Replies finished elsewhere now are posted to stopped loops and dropped with them.
+        shared.AwaitLater();
         shared.pool.join();
         {
             std::lock_guard lock(run_mutex);
@@ -551,6 +674,7 @@ HttpListener::Stats HttpListener::GetStats() const {
     s.pool_jobs = _impl->shared.pool_jobs;
     s.pool_waits = _impl->shared.pool_waits;
     s.pool_wait_seconds = static_cast<double>(_impl->shared.pool_wait_micros) / 1e6;
+    s.later_requests = _impl->shared.later_requests;
     return s;
 }
 

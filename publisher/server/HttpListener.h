@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "publisher/server/SocketWatch.h"
 #include "publisher/server/WebContext.h"
 #include "publisher/server/WebReply.h"
 
@@ -20,6 +23,19 @@ class HttpHandler {
     // Whether the request waits on storage long enough to stall a loop: it is then handled on the
     // listener's small blocking pool and its reply written from the loop again.
     virtual bool Blocking(const WebContext& request) const = 0;
+    // A request that waits on storage the handler can ask without holding a thread (a returning player's
+    // login on a database a round trip away): true when the handler takes it so. `answer` is then called
+    // once, from any thread, with what makes the reply on the request's loop: the reply, or nothing when
+    // the request is to be handled on the blocking pool after all. False leaves the request to
+    // Blocking(); `answer` is then never called.
+    using Finish = std::function<std::optional<WebReply>()>;
+    using Later = std::function<void(Finish)>;
+    // `loop` is the request's loop, for a store that waits on its sockets.
+    virtual bool HandleLater(const WebContext& /*request*/, SocketWatch& /*loop*/, Later /*answer*/) {
+        return false;
+    }
+    // A loop has stopped for good (on its thread): what was kept for it can go.
+    virtual void LoopEnded(SocketWatch& /*loop*/) {}
     // The reply to a request the listener refused itself (400, 405, 413, 414, 431, 500).
     virtual WebReply Refusal(int status) const = 0;
     // Every reply, on its way out; `ms` from the end of the request head to now.
@@ -60,6 +76,7 @@ class HttpListener {
         int64_t pool_jobs = 0;
         int64_t pool_waits = 0;  // jobs that found every pool thread busy
         double pool_wait_seconds = 0;
+        int64_t later_requests = 0;  // answered through HandleLater
     };
 
     HttpListener(ListenerOptions options, HttpHandler& handler);

@@ -1,10 +1,12 @@
 #include "publisher/server/PostgresStorage.h"
 
-#include <libpq-fe.h>
-
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "publisher/server/ConnectionPool.h"
+#include "publisher/server/PgConnection.h"
+#include "publisher/server/PgLoopLookups.h"
 #include "publisher/server/Schema.h"
 
 namespace Velmet::server {
@@ -12,116 +14,6 @@ namespace {
 
 // Any fixed number: the advisory lock that servers starting together take while they migrate.
 constexpr int64_t kMigrationLock = 0x51564d4947;
-
-// A statement parameter: text (numbers as their digits), raw bytes, or null.
-struct PgParam {
-    std::string value;
-    bool binary = false;
-    bool null = false;
-    PgParam(std::string_view text) : value(text) {}
-    PgParam(const std::string& text) : value(text) {}
-    PgParam(const char* text) : value(text) {}
-    PgParam(int64_t n) : value(std::to_string(n)) {}
-    static PgParam Bytes(std::string_view bytes) {
-        PgParam p{bytes};
-        p.binary = true;
-        return p;
-    }
-    static PgParam NullIfEmpty(std::string_view text) {
-        PgParam p{text};
-        p.null = text.empty();
-        return p;
-    }
-};
-
-class PgResult {
-  public:
-    explicit PgResult(PGresult* r) : _r(r) {}
-    PgResult(PgResult&& o) noexcept : _r(o._r) { o._r = nullptr; }
-    PgResult(const PgResult&) = delete;
-    PgResult& operator=(const PgResult&) = delete;
-    ~PgResult() { PQclear(_r); }
-
-    int Rows() const { return PQntuples(_r); }
-    std::string Text(int row, int col) const {
-        return std::string(PQgetvalue(_r, row, col), static_cast<size_t>(PQgetlength(_r, row, col)));
-    }
-    int64_t Int(int row, int col) const { return std::stoll(Text(row, col)); }
-    int64_t Affected() const {
-        const char* n = PQcmdTuples(_r);
-        return n && *n ? std::stoll(n) : 0;
-    }
-
-  private:
-    PGresult* _r;
-};
-
-class PgConnection {
-  public:
-    explicit PgConnection(const std::string& conninfo) : _c(PQconnectdb(conninfo.c_str())) {
-        if (!_c || PQstatus(_c) != CONNECTION_OK) {
-            const std::string message = _c ? PQerrorMessage(_c) : "out of memory";
-            PQfinish(_c);
-            throw StorageError("PostgreSQL: cannot connect: " + message);
-        }
-        PQsetNoticeProcessor(
-            _c, [](void*, const char*) {}, nullptr);
-    }
-    ~PgConnection() { PQfinish(_c); }
-    PgConnection(const PgConnection&) = delete;
-    PgConnection& operator=(const PgConnection&) = delete;
-
-    // A connection the server closed (a restart, a fail-over) is opened again before it is lent out.
-    void Revive() {
-        if (PQstatus(_c) == CONNECTION_BAD) PQreset(_c);
-    }
-
-    // Every value goes as a bound parameter; never as SQL text.
-    PgResult Exec(const char* sql, std::initializer_list<PgParam> params = {}, bool binaryResult = false) {
-        std::vector<const char*> values;
-        std::vector<int> lengths;
-        std::vector<int> formats;
-        for (const PgParam& p : params) {
-            values.push_back(p.null ? nullptr : p.value.data());
-            lengths.push_back(static_cast<int>(p.value.size()));
-            formats.push_back(p.binary ? 1 : 0);
-        }
-        PGresult* r = PQexecParams(_c, sql, static_cast<int>(values.size()), nullptr, values.data(),
-                                   lengths.data(), formats.data(), binaryResult ? 1 : 0);
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(_c);
-            PQclear(r);
-            throw StorageError("PostgreSQL: " + message);
-        }
-        return PgResult(r);
-    }
-
-  private:
-    PGconn* _c;
-};
-
-// A transaction that rolls back unless committed.
-class PgTransaction {
-  public:
-    explicit PgTransaction(PgConnection& c) : _c(c) { _c.Exec("BEGIN"); }
-    ~PgTransaction() {
-        if (_done) return;
-        try {
-            _c.Exec("ROLLBACK");
-        } catch (const StorageError&) {
-            // The connection is gone; the server rolls the transaction back itself.
-        }
-    }
-    void Commit() {
-        _c.Exec("COMMIT");
-        _done = true;
-    }
-
-  private:
-    PgConnection& _c;
-    bool _done = false;
-};
 
 std::vector<std::unique_ptr<PgConnection>> OpenPgConnections(const std::string& conninfo, int count) {
     std::vector<std::unique_ptr<PgConnection>> out;
@@ -132,13 +24,25 @@ std::vector<std::unique_ptr<PgConnection>> OpenPgConnections(const std::string& 
 }  // namespace
 
 struct PostgresStorage::Impl {
-    Impl(const std::string& conninfo, int count) : pool(OpenPgConnections(conninfo, count < 1 ? 1 : count)) {}
+    Impl(const std::string& conninfo, int count)
+        : conninfo(conninfo), pool(OpenPgConnections(conninfo, count < 1 ? 1 : count)) {}
     ConnectionPool<PgConnection>::Lease Take() {
         auto c = pool.Take();
         c->Revive();
         return c;
     }
+    PgLoopLookups& LookupsOf(SocketWatch& loop) {
+        std::lock_guard lock(loops_mutex);
+        auto& lookups = loops[&loop];
+        if (!lookups) lookups = std::make_unique<PgLoopLookups>(conninfo, loop);
+        return *lookups;
+    }
+
+    const std::string conninfo;
     ConnectionPool<PgConnection> pool;
+    // Each used only by its own loop's thread; the map itself is shared.
+    std::mutex loops_mutex;
+    std::unordered_map<SocketWatch*, std::unique_ptr<PgLoopLookups>> loops;
 };
 
 PostgresStorage::PostgresStorage(const std::string& connection, int connections)
@@ -194,6 +98,22 @@ std::optional<StoredUser> PostgresStorage::FindUser(std::string_view user_id) {
         c->Exec("SELECT user_id, package_id, real_name_passed FROM users WHERE user_id = $1", {user_id});
     if (r.Rows() == 0) return std::nullopt;
     return StoredUser{r.Text(0, 0), r.Text(0, 1), r.Int(0, 2) != 0};
+}
+
+void PostgresStorage::FindUserAsync(std::string user_id, UserFound found, SocketWatch& loop) {
+    _impl->LookupsOf(loop).Find(std::move(user_id), std::move(found));
+}
+
+void PostgresStorage::ForgetLoop(SocketWatch& loop) {
+    std::unique_ptr<PgLoopLookups> lookups;
+    {
+        std::lock_guard lock(_impl->loops_mutex);
+        const auto it = _impl->loops.find(&loop);
+        if (it == _impl->loops.end()) return;
+        lookups = std::move(it->second);
+        _impl->loops.erase(it);
+    }
+    lookups.reset();  // answers what is still out, outside the lock
 }
 
 void PostgresStorage::CreateUser(const StoredUser& user, std::string_view game_version) {

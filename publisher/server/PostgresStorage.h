@@ -20,6 +20,10 @@ class PostgresStorage final : public Storage {
     bool Healthy() override;
 
     std::optional<StoredUser> FindUser(std::string_view user_id) override;
+    // Batched with the loop's other lookups on a connection of the loop's own.
+    void FindUserAsync(std::string user_id, UserFound found, SocketWatch& loop) override;
+    bool AsyncLookups() const override { return true; }
+    void ForgetLoop(SocketWatch& loop) override;
     void CreateUser(const StoredUser& user, std::string_view game_version) override;
     void RecordRealName(std::string_view user_id, std::string_view id_card_hash) override;
 

@@ -84,6 +84,10 @@ struct PublisherServer::Impl final : HttpHandler {
 
     WebReply Handle(const WebContext& c) override { return routes.Handle(c); }
     bool Blocking(const WebContext& c) const override { return routes.Blocking(c); }
+    bool HandleLater(const WebContext& c, SocketWatch& loop, Later answer) override {
+        return routes.HandleLater(c, loop, std::move(answer));
+    }
+    void LoopEnded(SocketWatch& loop) override { storage.ForgetLoop(loop); }
     WebReply Refusal(int status) const override { return AccountRoutes::Refusal(status); }
 
     void Served(const WebContext& c, const WebReply& reply, double ms) override {

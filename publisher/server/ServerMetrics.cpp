@@ -98,21 +98,19 @@ std::string ServerMetrics::Text(const HttpListener::Stats& listener) const {
             static_cast<long long>(_limits[static_cast<size_t>(l)].load(std::memory_order_relaxed)));
         out += line;
     }
-    out += "# HELP publisher_storage_pool_jobs_total Requests handed to the storage pool.\n";
-    out += "# TYPE publisher_storage_pool_jobs_total counter\n";
-    std::snprintf(line, sizeof line, "publisher_storage_pool_jobs_total %lld\n",
-                  static_cast<long long>(listener.pool_jobs));
-    out += line;
-    out += "# HELP publisher_storage_pool_waits_total Requests that found every pool thread busy.\n";
-    out += "# TYPE publisher_storage_pool_waits_total counter\n";
-    std::snprintf(line, sizeof line, "publisher_storage_pool_waits_total %lld\n",
-                  static_cast<long long>(listener.pool_waits));
-    out += line;
-    out += "# HELP publisher_storage_pool_wait_seconds_total Time requests waited for a pool thread.\n";
-    out += "# TYPE publisher_storage_pool_wait_seconds_total counter\n";
-    std::snprintf(line, sizeof line, "publisher_storage_pool_wait_seconds_total %.6f\n",
-                  listener.pool_wait_seconds);
-    out += line;
+    const auto counter = [&out](const char* name, const char* help, const std::string& value) {
+        out += std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " counter\n" + name + " " +
+               value + "\n";
+    };
+    counter("publisher_storage_pool_jobs_total", "Requests handed to the storage pool.",
+            std::to_string(listener.pool_jobs));
+    counter("publisher_storage_pool_waits_total", "Requests that found every pool thread busy.",
+            std::to_string(listener.pool_waits));
+    std::snprintf(line, sizeof line, "%.6f", listener.pool_wait_seconds);
+    counter("publisher_storage_pool_wait_seconds_total", "Time requests waited for a pool thread.", line);
+    counter("publisher_storage_later_total",
+            "Requests answered from storage without a pool thread (batched lookups).",
+            std::to_string(listener.later_requests));
     return out;
 }
 

@@ -13,6 +13,16 @@ int64_t UnixSeconds() {
         .count();
 }
 
+void Storage::FindUserAsync(std::string user_id, UserFound found, SocketWatch& /*loop*/) {
+    std::optional<StoredUser> user;
+    try {
+        user = FindUser(user_id);
+    } catch (const StorageError&) {
+        return found(std::nullopt, true);
+    }
+    found(std::move(user), false);
+}
+
 std::unique_ptr<Storage> OpenStorage(const StorageSettings& settings) {
     std::unique_ptr<Storage> storage;
     if (settings.database.empty()) {

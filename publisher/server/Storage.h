@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace Velmet::server {
+
+class SocketWatch;
 
 // A failure of the database (unreachable, full, a broken file): the request that met it gets an error
 // reply and nothing it meant to change is kept.
@@ -68,6 +71,17 @@ class Storage {
     virtual bool Healthy() = 0;
 
     virtual std::optional<StoredUser> FindUser(std::string_view user_id) = 0;
+    // The answer of a lookup made without holding the caller's thread; `failed` when the store could
+    // not be asked (the user is then unknown either way).
+    using UserFound = std::function<void(std::optional<StoredUser> user, bool failed)>;
+    // Looks a user up for a request on the event loop `loop` and calls `found` once. A store a round
+    // trip away answers later, on that loop, without blocking it (and says so in AsyncLookups()); this
+    // one answers at once.
+    virtual void FindUserAsync(std::string user_id, UserFound found, SocketWatch& loop);
+    virtual bool AsyncLookups() const { return false; }
+    // The loop is ending: what the store keeps for it goes, lookups still out answered as failed. On
+    // the loop's thread, once it runs no more.
+    virtual void ForgetLoop(SocketWatch& /*loop*/) {}
     virtual void CreateUser(const StoredUser& user, std::string_view game_version) = 0;
     // Records that the user passed the real-name check, with the keyed hash of the number checked.
     virtual void RecordRealName(std::string_view user_id, std::string_view id_card_hash) = 0;
