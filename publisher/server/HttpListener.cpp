@@ -322,13 +322,15 @@ class Session : public std::enable_shared_from_this<Session> {
                 inbox.Put([self = std::move(self), request = std::move(request),
                            finish = std::move(finish)]() mutable {
                     std::optional<WebReply> reply = self->Guarded([&finish] { return finish(); });
-                    if (reply) return self->Reply(*request, std::move(*reply));
+                    if (reply) {
+                        ++self->_shared.later_requests;
+                        return self->Reply(*request, std::move(*reply));
+                    }
                     self->ToPool(std::move(*request));
                 });
                 shared.LaterEnds();
             });
         if (!taken) _shared.LaterEnds();
-        if (taken) ++_shared.later_requests;
         return taken;
     }
 

@@ -76,7 +76,7 @@ class HttpListener {
         int64_t pool_jobs = 0;
         int64_t pool_waits = 0;  // jobs that found every pool thread busy
         double pool_wait_seconds = 0;
-        int64_t later_requests = 0;  // answered through HandleLater
+        int64_t later_requests = 0;  // answered through HandleLater, without the pool
     };
 
     HttpListener(ListenerOptions options, HttpHandler& handler);

@@ -1,5 +1,7 @@
 #include "publisher/server/PgLoopLookups.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <iterator>
 

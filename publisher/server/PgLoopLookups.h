@@ -1,6 +1,4 @@
 #pragma once
-#include <libpq-fe.h>
-
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -10,6 +8,8 @@
 
 #include "publisher/server/SocketWatch.h"
 #include "publisher/server/Storage.h"
+
+struct pg_conn;
 
 namespace Velmet::server {
 
@@ -53,7 +53,7 @@ class PgLoopLookups {
 
     const std::string _conninfo;
     SocketWatch& _loop;
-    PGconn* _c = nullptr;
+    pg_conn* _c = nullptr;  // libpq's PGconn
     int _socket = -1;
     State _state = State::Closed;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // one per connection

@@ -370,6 +370,52 @@ TEST_P(AccountServer, RequestsForOneCodeAndUserAtOnceRedeemItOnce) {
     EXPECT_EQ(storage->Counts().redemptions, 1);
 }
 
+// On PostgreSQL a returning player's login is looked up on its loop's own connection, batched, and
+// holds no pool thread; the server stops cleanly with such lookups out.
+TEST_P(AccountServer, ReturningLoginsHoldNoPoolThreadOnPostgreSQLAndAStopWithLookupsOutEndsCleanly) {
+    const std::string user = LoginAs();
+    const std::string stranger = LoginAs("not-yet-known");  // the ordinary way: a new user
+    constexpr int kClients = 16, kEach = 10;
+    std::atomic<int> same = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            auto client = Client();
+            for (int n = 0; n < kEach; ++n) {
+                auto res = client->Get(Login(n % 2 ? user : stranger).c_str());
+                if (res && res->status == 200 &&
+                    Envelope<LoginResponce>(res->body).data.user_id == (n % 2 ? user : stranger))
+                    ++same;
+            }
+        });
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(same, kClients * kEach);
+    EXPECT_EQ(storage->Counts().users, 2);
+    httplib::Client metrics("127.0.0.1", server->MetricsPort());
+    const auto m = metrics.Get("/metrics");
+    ASSERT_TRUE(m);
+    const bool postgres = GetParam() == Store::Postgres;
+    EXPECT_NE(
+        m->body.find("publisher_storage_later_total " + std::to_string(postgres ? kClients * kEach : 0)),
+        std::string::npos)
+        << m->body;
+
+    std::atomic<bool> stop = false;
+    clients.clear();
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            auto client = Client();
+            // Connections the stopped loops took in are closed only when the server goes.
+            client->set_connection_timeout(1, 0);
+            client->set_read_timeout(1, 0);
+            while (!stop) client->Get(Login(user).c_str());
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server->Stop();
+    stop = true;
+    for (auto& t : clients) t.join();
+}
+
 TEST_P(AccountServer, PreflightsHealthAndRefusedMethodsAnswerWithCrossOriginHeaders) {
     auto options = Client()->Options("/v1/user/login");
     ASSERT_TRUE(options);
