@@ -3,12 +3,13 @@
 // read only) and new installations (an empty user id: every request makes a user) are measured apart.
 // Prints requests per second and latency percentiles; fails when any request went wrong.
 //
-//   bench_publisher_load --store sqlite|postgresql [--requests 10000] [--connections 50] [--threads 2]
+//   bench_publisher_load [--store sqlite|postgresql] [--requests 10000] [--connections 50] [--threads 2]
 //                        [--server-cores N] [--rate R] [--kind returning|new]
 //
 // --server-cores runs the server on N event loops pinned to N cores of its own, wrk on the others;
 // --rate offers that many requests a second (connections pause between requests) instead of as many as
-// the server answers.
+// the server answers. Without --store (or --kind) both run, one after the other, and the rates of the two
+// stores are compared.
 #include <CLI/CLI.hpp>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,7 +97,8 @@ std::string PathsFile(const qv::test::TempDir& dir, const Run& run, const std::v
     return dir / "paths.lua";
 }
 
-int Measure(const Run& run) {
+// Runs one store and kind; `rate` gets the requests answered a second.
+int Measure(const Run& run, double& rate) {
     qv::test::TempDir dir("qv_publisher_load");
     ServerSettings s;
     s.data_folder = dir.String();
@@ -168,16 +171,15 @@ int Measure(const Run& run) {
     const auto r = nlohmann::json::parse(output.substr(json, output.find('\n', json) - json));
     const int answered = r["answered"], refused = r["refused"];
     const int errors = r["socket_errors"].get<int>() + r["status_errors"].get<int>() + refused;
-    const double seconds = r["seconds"];
+    rate = answered / r["seconds"].get<double>();
     const std::string cores =
         run.server_cores > 0 ? ", server on " + std::to_string(run.server_cores) + " cores" : "";
     const std::string offered = run.rate > 0 ? ", offered " + std::to_string(run.rate) + "/s" : "";
     std::printf(
         "publisher login load: %s, %s users%s%s: %d signed logins over %d connections: %.0f requests/s, "
         "p50 %.2f ms, p99 %.2f ms, max %.2f ms, %d errors\n",
-        run.store.c_str(), run.kind.c_str(), cores.c_str(), offered.c_str(), answered, run.connections,
-        answered / seconds, r["p50_ms"].get<double>(), r["p99_ms"].get<double>(), r["max_ms"].get<double>(),
-        errors);
+        run.store.c_str(), run.kind.c_str(), cores.c_str(), offered.c_str(), answered, run.connections, rate,
+        r["p50_ms"].get<double>(), r["p99_ms"].get<double>(), r["max_ms"].get<double>(), errors);
     const auto counts = storage->Counts();
     const int64_t expectedUsers = run.kind == "new" ? answered : 1000;
     if (errors != 0 || answered < run.requests || counts.users < expectedUsers) {
@@ -193,8 +195,8 @@ int Measure(const Run& run) {
 int main(int argc, char** argv) {
     CLI::App cli{"Signed login load on the publisher account server, driven by wrk"};
     Run run;
-    cli.add_option("--store", run.store, "sqlite or postgresql")
-        ->required()
+    std::vector<std::string> stores = {"sqlite", "postgresql"};
+    cli.add_option("--store", stores, "sqlite, postgresql, or both")
         ->check(CLI::IsMember({"sqlite", "postgresql"}));
     cli.add_option("--requests", run.requests, "Signed logins per kind of user")
         ->check(CLI::Range(100, 1000000));
@@ -217,8 +219,15 @@ int main(int argc, char** argv) {
         return kSkipped;
     }
     for (const std::string& kind : kinds) {
-        run.kind = kind;
-        if (const int rc = Measure(run); rc != 0) return rc;
+        std::map<std::string, double> rates;
+        for (const std::string& store : stores) {
+            run.kind = kind;
+            run.store = store;
+            if (const int rc = Measure(run, rates[store]); rc != 0) return rc;
+        }
+        if (rates.size() == 2)
+            std::printf("publisher login load: %s users, postgresql at %.2f x sqlite's rate\n", kind.c_str(),
+                        rates["postgresql"] / rates["sqlite"]);
     }
     return 0;
 }
