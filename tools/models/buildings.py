@@ -3,7 +3,7 @@ the same box as the collider its prefab gives it."""
 
 import palette as P
 from glb import Node
-from mesh import Mesh, Rng, rotate_x, rotate_z
+from mesh import Mesh, Rng, rotate_x, rotate_y, rotate_z
 
 
 def _gable(m, material, centre, width, depth, height, overhang=0.25):
@@ -250,7 +250,43 @@ def barn():
     return root
 
 
+def keep():
+    """The battle's castle keep: a round stone tower of radius 1.8 and 6 tall (its collider's size) with
+    a crenellated parapet, a blue cone roof, arrow slits and a gate to the front (+z), a banner on top."""
+    m = Mesh()
+    m.prism(P.STONE, (0, 0, 0), 2.05, 1.9, 0.45, 14)  # the footing
+    m.prism(P.STONE_LIGHT, (0, 0.45, 0), 1.8, 1.72, 5.35, 14)
+    for y in (1.9, 3.7):
+        m.prism(P.STONE, (0, y, 0), 1.83, 1.83, 0.14, 14, caps=False)
+    m.prism(P.STONE, (0, 5.8, 0), 1.95, 2.15, 0.35, 14)  # the parapet's corbel
+    m.prism(P.STONE_LIGHT, (0, 6.15, 0), 2.15, 2.15, 0.35, 14)
+    for i in range(14):
+        a = 360.0 * (i + 0.5) / 14
+        if i % 2:
+            continue
+        at = rotate_y((0, 0, 2.02), a)
+        m.box(P.STONE_LIGHT, (at[0], 6.75, at[2]), (0.62, 0.5, 0.26), rotate=lambda q, a=a: rotate_y(q, a))
+    m.prism(P.ROOF_BLUE, (0, 6.3, 0), 1.75, 0.0, 2.6, 14)
+    for a, y in ((35, 2.8), (-35, 2.8), (150, 3.2), (-150, 3.2), (90, 4.6), (-90, 4.6)):
+        at = rotate_y((0, y, 1.74), a)
+        m.box(P.EYE, at, (0.14, 0.62, 0.12), rotate=lambda q, a=a: rotate_y(q, a))
+    # The gate: a frame of dark stone, planks and iron bands.
+    m.box(P.STONE_DARK, (0, 1.25, 1.72), (1.5, 2.5, 0.22))
+    m.box(P.DOOR, (0, 1.15, 1.8), (1.16, 2.2, 0.1))
+    for y in (0.6, 1.7):
+        m.box(P.STEEL, (0, y, 1.86), (1.16, 0.1, 0.04))
+    m.box(P.GOLD_DARK, (0.38, 1.15, 1.88), (0.1, 0.1, 0.05))
+    # A banner on a pole through the roof's tip.
+    m.prism(P.WOOD_DARK, (0, 8.6, 0), 0.05, 0.04, 1.9, 6)
+    m.box(P.GOLD, (0.45, 10.1, 0), (0.8, 0.5, 0.04))
+    m.box(P.CLOTH_RED, (0.45, 10.1, 0.03), (0.3, 0.2, 0.02))
+    root = Node("Keep")
+    root.add(Node("Tower", mesh=m))
+    return root
+
+
 def all_buildings():
     return {"House": house(), "Barn": barn(), "Bakery": bakery(), "Bank": bank(), "Mill": mill(), "MillSails": mill_sails(),
-            "MarketStall": market_stall(), "Grocer": grocer(), "Shed": shed(), "WheatCrop": wheat_crop()}
+            "MarketStall": market_stall(), "Grocer": grocer(), "Shed": shed(), "WheatCrop": wheat_crop(),
+            "Keep": keep()}
 
