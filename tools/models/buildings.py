@@ -285,8 +285,48 @@ def keep():
     return root
 
 
+def crate():
+    """A wooden crate of 1 x 1 x 1 about the origin (crates stand and stack by their centres): planks
+    on every face inside a darker frame along its edges."""
+    m = Mesh()
+    m.box(P.WOOD, (0, 0, 0), (0.96, 0.96, 0.96))
+    for x in (-0.47, 0.47):
+        for z in (-0.47, 0.47):
+            m.box(P.WOOD_DARK, (x, 0, z), (0.1, 1.0, 0.1))
+    for y in (-0.47, 0.47):
+        for z in (-0.47, 0.47):
+            m.box(P.WOOD_DARK, (0, y, z), (1.0, 0.1, 0.1))
+        for x in (-0.47, 0.47):
+            m.box(P.WOOD_DARK, (x, y, 0), (0.1, 0.1, 1.0))
+    for side in (1, -1):  # a diagonal brace on the front and back, a plank seam on the sides
+        m.box(P.WOOD_DARK, (0, 0, side * 0.485), (0.08, 1.2, 0.03), rotate=lambda q: rotate_z(q, 45))
+        m.box(P.WOOD_DARK, (side * 0.485, 0, 0), (0.03, 0.04, 0.86))
+    root = Node("Crate")
+    root.add(Node("Box", mesh=m))
+    return root
+
+
+def well():
+    """The town's well: a stone ring of radius 0.9 and 0.8 tall with water inside, two posts holding a
+    small roof, and a bucket on its rope under the crank."""
+    m = Mesh()
+    m.prism(P.STONE, (0, 0, 0), 0.9, 0.88, 0.8, 12)
+    m.prism(P.STONE_LIGHT, (0, 0.8, 0), 0.92, 0.92, 0.08, 12)
+    m.prism(P.WINDOW, (0, 0.8, 0), 0.7, 0.7, 0.095, 12, caps=True)
+    for x in (-0.78, 0.78):
+        m.box(P.WOOD_DARK, (x, 1.3, 0), (0.12, 1.2, 0.12))
+    m.prism(P.WOOD, (-0.8, 1.75, 0), 0.05, 0.05, 1.6, 6, rotate=lambda q: rotate_z(q, -90))  # the crank
+    m.box(P.WOOD_DARK, (0.9, 1.65, 0), (0.05, 0.22, 0.05))
+    m.box(P.STEEL, (0, 1.35, 0), (0.02, 0.8, 0.02))  # the rope
+    m.prism(P.WOOD, (0, 0.98, 0), 0.14, 0.17, 0.22, 8)  # the bucket
+    _gable(m, P.ROOF_RED, (0, 2.0, 0), 1.7, 0.9, 0.5, overhang=0.12)
+    root = Node("Well")
+    root.add(Node("Well Body", mesh=m))
+    return root
+
+
 def all_buildings():
     return {"House": house(), "Barn": barn(), "Bakery": bakery(), "Bank": bank(), "Mill": mill(), "MillSails": mill_sails(),
             "MarketStall": market_stall(), "Grocer": grocer(), "Shed": shed(), "WheatCrop": wheat_crop(),
-            "Keep": keep()}
+            "Keep": keep(), "Crate": crate(), "Well": well()}
 
