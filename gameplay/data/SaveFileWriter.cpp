@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,9 @@ constexpr const char* kTypeIds[kSlotCount] = {save_format::kSaveDataType, save_f
                                               save_format::kComparerType, save_format::kIntType,
                                               save_format::kIntListType};
 
+// An entry's name, written as it is (a kept entry's name may hold any byte); none for array elements.
+using Name = std::optional<std::string_view>;
+
 class Emitter {
   public:
     explicit Emitter(std::string& out) : _out(out) {}
@@ -28,12 +33,12 @@ class Emitter {
         _depth = 1;
         _needComma = false;
     }
-    void OpenNode(const char* name) {
+    void OpenNode(Name name) {
         BeginEntry(name);
         _out += '{';
         Open();
     }
-    void OpenArray(const char* name) {
+    void OpenArray(Name name) {
         BeginEntry(name);
         _out += '[';
         Open();
@@ -44,17 +49,17 @@ class Emitter {
         _out += bracket;
         _needComma = true;
     }
-    void Int(const char* name, int64_t value) {
+    void Int(Name name, int64_t value) {
         BeginEntry(name);
         AppendInt(value);
         _needComma = true;
     }
-    void String(const char* name, std::string_view text) {
+    void String(Name name, std::string_view text) {
         BeginEntry(name);
         SaveFileWriter::AppendString(_out, text);
         _needComma = true;
     }
-    void Null(const char* name) {
+    void Null(Name name) {
         BeginEntry(name);
         _out += "null";
         _needComma = true;
@@ -87,7 +92,7 @@ class Emitter {
         String("$type", std::to_string(_nextType++) + "|" + typeId);
     }
     // A value as it was read.
-    void Raw(const char* name, const std::string& text) {
+    void Raw(Name name, const std::string& text) {
         BeginEntry(name);
         _out += text;
         _needComma = true;
@@ -98,12 +103,12 @@ class Emitter {
         ++_depth;
         _needComma = false;
     }
-    void BeginEntry(const char* name) {
+    void BeginEntry(Name name) {
         if (_needComma) _out += ',';
         NewLine();
         if (name) {
             _out += '"';
-            _out += name;
+            _out += *name;
             _out += "\": ";
         }
     }
@@ -126,11 +131,11 @@ class Emitter {
     std::vector<std::pair<std::string, int>> _otherTypes;  // identifiers of a newer version, by number
 };
 
-const char* NameOf(const SaveNode& node) {
-    return node.named ? node.name.c_str() : nullptr;
+Name NameOf(const SaveNode& node) {
+    return node.named ? Name(node.name) : std::nullopt;
 }
 
-void WriteNode(Emitter& e, const SaveNode& node, const char* name) {
+void WriteNode(Emitter& e, const SaveNode& node, Name name) {
     switch (node.kind) {
         case SaveNode::Kind::Scalar:
             e.Raw(name, node.text);
@@ -143,7 +148,7 @@ void WriteNode(Emitter& e, const SaveNode& node, const char* name) {
             return;
         case SaveNode::Kind::Array:
             e.OpenArray(name);
-            for (const SaveNode& child : node.children) WriteNode(e, child, nullptr);
+            for (const SaveNode& child : node.children) WriteNode(e, child, std::nullopt);
             e.Close(']');
             return;
     }
@@ -153,7 +158,7 @@ void WriteState(Emitter& e, const SaveState& state) {
     if (const int32_t* value = state.AsInt()) {
         e.OpenNode("$v");
         e.ReferenceHeader(kIntSlot);
-        e.Int(nullptr, *value);
+        e.Int(std::nullopt, *value);
         e.Close('}');
         return;
     }
@@ -162,7 +167,7 @@ void WriteState(Emitter& e, const SaveState& state) {
         e.ReferenceHeader(kIntListSlot);
         e.Int("$rlength", static_cast<int64_t>((*list)->size()));
         e.OpenArray("$rcontent");
-        for (int32_t v : **list) e.Int(nullptr, v);
+        for (int32_t v : **list) e.Int(std::nullopt, v);
         e.Close(']');
         e.Close('}');
         return;
@@ -197,7 +202,7 @@ void SaveFileWriter::Write(const SaveData& data, std::string& out) {
     e.Int("$rlength", static_cast<int64_t>(data.Saves.Size()));
     e.OpenArray("$rcontent");
     for (const auto& [guid, state] : data.Saves.Entries()) {
-        e.OpenNode(nullptr);
+        e.OpenNode(std::nullopt);
         e.String("$k", guid);
         WriteState(e, state);
         e.Close('}');

@@ -160,6 +160,24 @@ TEST(SaveFileReader, ReadsBackWhatWasWritten) {
     EXPECT_EQ(SaveFileWriter::Write(read), text);
 }
 
+// An entry of a newer version is written back as it was read, whatever bytes its names hold (a zero
+// byte once cut a name short and left the file unreadable).
+TEST(SaveFileReader, ANewerEntryWithAnyBytesInItsNamesIsWrittenBackAsItWasRead) {
+    // As the file holds it: a backslash before a zero byte, a tab, an escaped quote.
+    const std::string weird = std::string("odd\\") + '\0' + "name\t\\\"x";
+    std::string text = kThreeValuesText;
+    const std::string money = "\"$type\": \"3|Quorvia.Int32\",\n                    1234";
+    text.replace(text.find(money), money.size(),
+                 "\"$type\": \"3|Quorvia.Future\",\n                    \"" + weird + "\": 1");
+    std::vector<std::string> problems;
+    const SaveData read = SaveFileReader::Read(text, problems);
+    const std::string written = SaveFileWriter::Write(read);
+    EXPECT_NE(written.find(weird), std::string::npos);
+    const SaveData again = SaveFileReader::Read(written);
+    EXPECT_EQ(again.Saves.Size(), read.Saves.Size());
+    EXPECT_EQ(SaveFileWriter::Write(again), written);
+}
+
 TEST(SaveFileReader, ToleratesOtherLineEndingsAndATrailingNewline) {
     std::string crlf;
     for (char c : std::string(kThreeValuesText)) {
