@@ -27,7 +27,8 @@ Json ContentFile::Read(const std::string& file) {
     text << in.rdbuf();
     try {
         return Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Number overflows (1e400) come as out_of_range, not as parse errors.
         throw ContentError(file, "", "", std::string("malformed JSON: ") + e.what());
     }
 }

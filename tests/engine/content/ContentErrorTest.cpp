@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"malformed",
                   "{ // fine\n \"objects\": [ { \"name\": \"A\", } ] }",
                   {kScene, "malformed JSON", "line 2"}},
+        // The JSON library reports this as out of range rather than as a parse error.
+        ErrorCase{"numberOverflow", SceneWith(R"("_count": 2e2222)"), {kScene, "malformed JSON", "overflow"}},
         ErrorCase{"unknownComponent",
                   R"({ "objects": [ { "name": "Holder", "components": [ { "type": "Blaster" } ] } ] })",
                   {kScene, "object 'Holder'", "components[0].type", "Blaster"}},
