@@ -260,10 +260,8 @@ def keep():
         m.prism(P.STONE, (0, y, 0), 1.83, 1.83, 0.14, 14, caps=False)
     m.prism(P.STONE, (0, 5.8, 0), 1.95, 2.15, 0.35, 14)  # the parapet's corbel
     m.prism(P.STONE_LIGHT, (0, 6.15, 0), 2.15, 2.15, 0.35, 14)
-    for i in range(14):
+    for i in range(0, 14, 2):  # a merlon over every other facet
         a = 360.0 * (i + 0.5) / 14
-        if i % 2:
-            continue
         at = rotate_y((0, 0, 2.02), a)
         m.box(P.STONE_LIGHT, (at[0], 6.75, at[2]), (0.62, 0.5, 0.26), rotate=lambda q, a=a: rotate_y(q, a))
     m.prism(P.ROOF_BLUE, (0, 6.3, 0), 1.75, 0.0, 2.6, 14)
